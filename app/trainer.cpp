@@ -1,0 +1,84 @@
+#include "app/trainer.h"
+
+#include <string>
+
+#include "game/inject.h"
+#include "game/player_block.h"
+#include "game/process_access.h"
+#include "hotkeys/config.h"
+#include "hotkeys/keys.h"
+#include "hotkeys/polling.h"
+#include "patches/patch.h"
+#include "patches/readback.h"
+
+namespace marrowkit {
+
+Trainer::Trainer(GameProcesses& processes, TrainerWindow& window, Keyboard& keyboard,
+                 Desktop& desktop, SoundPlayer& sound, Lifetime& lifetime, std::string configPath)
+    : session_(processes, window),
+      keyboard_(keyboard),
+      desktop_(desktop),
+      sound_(sound),
+      lifetime_(lifetime),
+      configPath_(std::move(configPath)) {}
+
+void Trainer::fail(std::string_view message, int exitCode) {
+  session_.window.showErrorBox(message);
+  lifetime_.exitProcess(exitCode);
+}
+
+bool Trainer::InitHook() {
+  EnableDebugPriv(session_);
+  session_.gamePid = FindProcess(session_.processes);
+  session_.window.setStatus("JustCause2: " + std::to_string(session_.gamePid));
+  if (session_.gamePid == 0) {
+    fail("Game not running, or process \"JustCause2.exe\" not accessible.", exitGameNotRunning);
+    return false;
+  }
+
+  // The start-up's one handle, lent to its own steps and closed at the end.
+  auto hProc = session_.openGame();
+  if (!hProc->opened()) {
+    fail("Process JustCause2.exe couldn't be opened for memory reading.", exitCannotOpenGame);
+    return false;
+  }
+  if (getPlayerBlock(session_, *hProc) == 0) {
+    lifetime_.exitProcess(exitNoPlayerBlock);
+    return false;
+  }
+  patch(session_, 0, 1);
+  checkPatchStatus(session_, *hProc);
+  testCodeInject(session_, *hProc);
+  hProc.reset();
+
+  keyBinds = keybinds();
+  loadConfig(session_, configPath_.c_str());
+  return true;
+}
+
+bool Trainer::gameGone() {
+  if (FindProcess(session_.processes) == session_.gamePid) return false;
+  lifetime_.exitProcess(exitGameGone);
+  return true;
+}
+
+void Trainer::TimerEventProcessor() {
+  curTime += 0.001;
+  if (gameGone()) return;
+  if (desktop_.foregroundHasTitle(gameWindowTitle) || desktop_.foregroundHasTitle(trainerTitle)) {
+    checkKeyBinds(session_, keyboard_, sound_);
+  }
+}
+
+void Trainer::activatedChanged() {
+  if (gameGone()) return;
+  if (!deActivated_) return;
+  auto hProc = session_.openGame();
+  checkPatchStatus(session_, *hProc);
+  session_.window.setStatus("Updated values.");
+  deActivated_ = false;
+}
+
+void Trainer::deactivatedChanged() { deActivated_ = true; }
+
+}  // namespace marrowkit

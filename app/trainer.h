@@ -1,0 +1,64 @@
+// The trainer's life: start-up (InitHook), the 20 ms tick and the window's
+// activation handlers. Platform-neutral; the Win32 window drives it.
+#pragma once
+
+#include <string>
+
+#include "game/session.h"
+#include "hotkeys/input.h"
+
+namespace marrowkit {
+
+inline constexpr std::wstring_view trainerTitle = L"Marrowkit v3.05b1";
+inline constexpr std::wstring_view gameWindowTitle = L"Just Cause 2";
+inline constexpr int timerIntervalMs = 20;
+
+// Exit codes of the process.
+enum ExitCode : int {
+  exitClosed = 0,
+  exitCannotOpenGame = 4,
+  exitGameNotRunning = 5,
+  exitNoPlayerBlock = 6,
+  exitGameGone = 25,
+};
+
+class Lifetime {
+ public:
+  virtual ~Lifetime() = default;
+  // Ends the process at once with this exit code. (A fake may return; the
+  // trainer then does nothing more in the interrupted operation.)
+  virtual void exitProcess(int code) = 0;
+};
+
+class Trainer {
+ public:
+  Trainer(GameProcesses& processes, TrainerWindow& window, Keyboard& keyboard, Desktop& desktop,
+          SoundPlayer& sound, Lifetime& lifetime, std::string configPath = "config.ini");
+
+  Session& session() { return session_; }
+  SoundPlayer& sound() { return sound_; }
+
+  // Start-up, before the window is first shown. Returns false when it ended
+  // the process (the error box has been shown and exitProcess called).
+  bool InitHook();
+  void TimerEventProcessor();
+  void activatedChanged();
+  void deactivatedChanged();
+
+  bool deActivated() const { return deActivated_; }
+
+ private:
+  // Ends the process when the game has gone or changed; true if it did.
+  bool gameGone();
+  void fail(std::string_view message, int exitCode);
+
+  Session session_;
+  Keyboard& keyboard_;
+  Desktop& desktop_;
+  SoundPlayer& sound_;
+  Lifetime& lifetime_;
+  std::string configPath_;
+  bool deActivated_ = false;
+};
+
+}  // namespace marrowkit

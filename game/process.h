@@ -1,0 +1,74 @@
+// The seam to the game process: find it by image name, open it, read and write
+// its memory. The Win32 implementation lives in win32_process.cpp; tests use a
+// fake game memory.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marrowkit {
+
+using GameAddress = std::uint32_t;  // absolute address in the 32-bit game
+using ProcessId = std::uint32_t;    // 0: no game process
+
+static_assert(std::endian::native == std::endian::little,
+              "game values are copied as they lie in memory (little-endian)");
+
+// One open handle of the game process. Destroying the object closes the
+// handle, so no path of an operation can leak it.
+class GameMemory {
+ public:
+  virtual ~GameMemory() = default;
+
+  // Whether the open produced a handle. Only the start-up looks at this; a
+  // failed open otherwise shows up as failing reads and writes.
+  virtual bool opened() const = 0;
+  // Reads `size` bytes at `address`; true only when all of them were read.
+  virtual bool read(GameAddress address, void* out, std::size_t size) = 0;
+  // Writes `size` bytes at `address` in one call; true only when all were written.
+  virtual bool write(GameAddress address, const void* data, std::size_t size) = 0;
+
+  template <class T>
+  bool readValue(GameAddress address, T& out) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return read(address, &out, sizeof(T));
+  }
+  template <class T>
+  bool writeValue(GameAddress address, const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return write(address, &value, sizeof(T));
+  }
+};
+
+struct ProcessEntry {
+  ProcessId pid = 0;
+  std::wstring exeName;  // file name without a path, as the snapshot gives it
+};
+
+// Where enabling the debug privilege stopped.
+enum class DebugPrivilegeResult {
+  enabled,
+  tokenNotOpened,     // "Failed - Code #0"
+  privilegeUnknown,   // "Failed - Code #1"
+  adjustFailed,       // "Failed - Code #2"
+};
+
+class GameProcesses {
+ public:
+  virtual ~GameProcesses() = default;
+
+  // All running processes in snapshot order; empty when no snapshot could be taken.
+  virtual std::vector<ProcessEntry> snapshot() = 0;
+  // Opens a process with all access rights, not inheritable. Never null: an
+  // object whose opened() is false stands for a failed open.
+  virtual std::unique_ptr<GameMemory> open(ProcessId pid) = 0;
+  // Enables SeDebugPrivilege for the trainer's own process.
+  virtual DebugPrivilegeResult enableDebugPrivilege() = 0;
+};
+
+}  // namespace marrowkit

@@ -1,0 +1,4 @@
+#include "patches/patch.h"
+namespace marrowkit {
+void patch(Session&, int, int) {}  // placeholder
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the cross compiler, Wine, Xvfb, xdotool and the machine-code test
+# libraries from Debian's packages. Does nothing when all of them are present.
+set -euo pipefail
+
+need=()
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+for p in g++-mingw-w64-i686-posix wine wine32:i386 wine64 xvfb xdotool \
+         libunicorn-dev libcapstone-dev libgtest-dev libgmock-dev cmake g++ x11-utils; do
+  have_pkg "$p" || need+=("$p")
+done
+[ ${#need[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "setup: installing ${need[*]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"

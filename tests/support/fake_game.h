@@ -1,0 +1,145 @@
+// A fake game process for the unit tests: mapped regions of memory, a log of
+// every write call, chosen reads and writes that fail, and a count of the
+// handles that were opened and closed.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/process.h"
+
+namespace marrowkit::testing {
+
+struct WriteCall {
+  GameAddress address;
+  std::vector<std::uint8_t> bytes;
+  bool succeeded;
+};
+
+class FakeGame {
+ public:
+  // Makes [address, address + size) readable and writable, filled with `fill`.
+  void map(GameAddress address, std::size_t size, std::uint8_t fill = 0) {
+    for (std::size_t i = 0; i < size; ++i) bytes_[GameAddress(address + i)] = fill;
+  }
+  void poke(GameAddress address, std::vector<std::uint8_t> data) {
+    for (std::size_t i = 0; i < data.size(); ++i) bytes_[GameAddress(address + i)] = data[i];
+  }
+  template <class T>
+  void pokeValue(GameAddress address, const T& value) {
+    std::vector<std::uint8_t> data(sizeof(T));
+    std::memcpy(data.data(), &value, sizeof(T));
+    poke(address, data);
+  }
+  std::vector<std::uint8_t> peek(GameAddress address, std::size_t size) const {
+    std::vector<std::uint8_t> out(size);
+    for (std::size_t i = 0; i < size; ++i) out[i] = bytes_.at(GameAddress(address + i));
+    return out;
+  }
+  template <class T>
+  T peekValue(GameAddress address) const {
+    T value;
+    auto data = peek(address, sizeof(T));
+    std::memcpy(&value, data.data(), sizeof(T));
+    return value;
+  }
+  bool mapped(GameAddress address, std::size_t size) const {
+    for (std::size_t i = 0; i < size; ++i)
+      if (!bytes_.count(GameAddress(address + i))) return false;
+    return true;
+  }
+
+  // A read or write call whose range touches one of these addresses fails.
+  void failReadAt(GameAddress address) { failingReads_.insert(address); }
+  void failWriteAt(GameAddress address) { failingWrites_.insert(address); }
+  void refuseOpen(bool refuse = true) { refuseOpen_ = refuse; }
+
+  bool read(GameAddress address, void* out, std::size_t size) {
+    ++readCalls;
+    if (touches(failingReads_, address, size) || !mapped(address, size)) return false;
+    auto data = peek(address, size);
+    std::memcpy(out, data.data(), size);
+    return true;
+  }
+  bool write(GameAddress address, const void* data, std::size_t size) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    WriteCall call{address, std::vector<std::uint8_t>(p, p + size), false};
+    if (!touches(failingWrites_, address, size) && mapped(address, size)) {
+      poke(address, call.bytes);
+      call.succeeded = true;
+    }
+    writes.push_back(call);
+    return call.succeeded;
+  }
+
+  std::vector<WriteCall> writes;  // every write call, in order
+  int readCalls = 0;
+  int handlesOpened = 0;
+  int handlesClosed = 0;
+  bool refusesOpen() const { return refuseOpen_; }
+
+ private:
+  static bool touches(const std::set<GameAddress>& set, GameAddress address, std::size_t size) {
+    for (GameAddress a : set)
+      if (a >= address && std::uint64_t(a) < std::uint64_t(address) + size) return true;
+    return false;
+  }
+  std::map<GameAddress, std::uint8_t> bytes_;
+  std::set<GameAddress> failingReads_;
+  std::set<GameAddress> failingWrites_;
+  bool refuseOpen_ = false;
+};
+
+// One handle of the fake game; closing is counted by the destructor.
+class FakeGameMemory : public GameMemory {
+ public:
+  FakeGameMemory(FakeGame& game, bool opened) : game_(game), opened_(opened) {
+    if (opened_) ++game_.handlesOpened;
+  }
+  ~FakeGameMemory() override {
+    if (opened_) ++game_.handlesClosed;
+  }
+  bool opened() const override { return opened_; }
+  bool read(GameAddress address, void* out, std::size_t size) override {
+    return opened_ && game_.read(address, out, size);
+  }
+  bool write(GameAddress address, const void* data, std::size_t size) override {
+    if (!opened_) {
+      const auto* p = static_cast<const std::uint8_t*>(data);
+      game_.writes.push_back({address, std::vector<std::uint8_t>(p, p + size), false});
+      return false;
+    }
+    return game_.write(address, data, size);
+  }
+
+ private:
+  FakeGame& game_;
+  bool opened_;
+};
+
+class FakeProcesses : public GameProcesses {
+ public:
+  explicit FakeProcesses(FakeGame& game) : game(game) {}
+
+  std::vector<ProcessEntry> snapshot() override { return processList; }
+  std::unique_ptr<GameMemory> open(ProcessId pid) override {
+    lastOpenedPid = pid;
+    const bool known = std::any_of(processList.begin(), processList.end(),
+                                   [&](const ProcessEntry& e) { return e.pid == pid; });
+    return std::make_unique<FakeGameMemory>(game, known && !game.refusesOpen());
+  }
+  DebugPrivilegeResult enableDebugPrivilege() override { return debugPrivilege; }
+
+  FakeGame& game;
+  std::vector<ProcessEntry> processList{{4, L"System"}, {1234, L"JustCause2.exe"}};
+  DebugPrivilegeResult debugPrivilege = DebugPrivilegeResult::enabled;
+  ProcessId lastOpenedPid = 0;
+};
+
+}  // namespace marrowkit::testing

@@ -1,0 +1,83 @@
+// A fake main window for the unit tests. Like the real one, a change of a
+// box's text raises the text-changed handler and changeMark reports the mark
+// change before it takes effect; the handlers are wired by the test.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/window.h"
+
+namespace marrowkit::testing {
+
+class FakeWindow : public TrainerWindow {
+ public:
+  void setStatus(std::string_view text) override {
+    status_ = std::string(text);
+    statusHistory.push_back(status_);
+  }
+  std::string status() const override { return status_; }
+  void setPlayerBoxText(std::string_view text) override { playerBox = std::string(text); }
+
+  std::string text(TextBox box) const override { return texts_[index(box)]; }
+  void setText(TextBox box, std::string_view text) override {
+    if (texts_[index(box)] == text) return;
+    texts_[index(box)] = std::string(text);
+    caretAtEnd[index(box)] = false;
+    if (onTextChanged) onTextChanged(box);
+  }
+  void moveCaretToEnd(TextBox box) override { caretAtEnd[index(box)] = true; }
+
+  bool checked(CheckedList list, int i) const override { return marks(list).at(i); }
+  void mirrorMark(CheckedList list, int i, bool marked) override { marks(list).at(i) = marked; }
+  void changeMark(CheckedList list, int i, bool marked) override {
+    if (marks(list).at(i) == marked) return;
+    if (onItemCheck) onItemCheck(list, i, marked);
+    marks(list).at(i) = marked;
+  }
+  void select(CheckedList list, int i) override {
+    (list == CheckedList::trainer ? selectedTrainer : selectedTime) = i;
+  }
+  void setHourSlider(int hour) override { hourSlider = hour; }
+  void showErrorBox(std::string_view text) override { errorBoxes.emplace_back(text); }
+
+  std::function<void(TextBox)> onTextChanged;
+  std::function<void(CheckedList, int, bool)> onItemCheck;
+
+  std::vector<std::string> statusHistory;
+  std::vector<std::string> errorBoxes;
+  std::string playerBox;
+  std::array<bool, textBoxCount> caretAtEnd{};
+  std::array<bool, trainerItemCount> trainerMarks{};
+  std::array<bool, timeItemCount> timeMarks{};
+  int selectedTrainer = -1;
+  int selectedTime = -1;
+  int hourSlider = 18;
+
+ private:
+  static int index(TextBox box) { return static_cast<int>(box); }
+  bool& markRef(CheckedList list, int i) {
+    return list == CheckedList::trainer ? trainerMarks.at(i) : timeMarks.at(i);
+  }
+  struct MarkView {
+    FakeWindow* w;
+    CheckedList list;
+    bool& at(int i) { return w->markRef(list, i); }
+  };
+  struct ConstMarkView {
+    const FakeWindow* w;
+    CheckedList list;
+    bool at(int i) const {
+      return list == CheckedList::trainer ? w->trainerMarks.at(i) : w->timeMarks.at(i);
+    }
+  };
+  MarkView marks(CheckedList list) { return {this, list}; }
+  ConstMarkView marks(CheckedList list) const { return {this, list}; }
+
+  std::string status_ = " ";
+  std::array<std::string, textBoxCount> texts_{};
+};
+
+}  // namespace marrowkit::testing

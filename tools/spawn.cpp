@@ -1,0 +1,4 @@
+#include "tools/spawn.h"
+namespace marrowkit {
+void spawn(Session&, TextBox) {}  // placeholder
+}
