@@ -1,0 +1,192 @@
+// Start-up, the tick and the activation handlers, against the fake game.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/trainer.h"
+#include "game/addresses.h"
+#include "hotkeys/keys.h"
+#include "hotkeys/polling.h"
+#include "support/fake_game.h"
+#include "support/fake_window.h"
+
+namespace marrowkit {
+namespace {
+
+using testing::FakeGame;
+using testing::FakeProcesses;
+using testing::FakeWindow;
+
+struct CountingKeyboard : Keyboard {
+  bool keyPressed(int) override { ++polls; return false; }
+  bool modifierDown(int) override { return false; }
+  int polls = 0;
+};
+
+struct FakeDesktop : Desktop {
+  bool foregroundHasTitle(std::wstring_view title) override { return title == foreground; }
+  std::wstring foreground;
+};
+
+struct SilentSound : SoundPlayer {
+  void play(const char*) override {}
+};
+
+struct RecordingLifetime : Lifetime {
+  void exitProcess(int code) override { exitCodes.push_back(code); }
+  std::vector<int> exitCodes;
+};
+
+// A stand-in world: player block chain, time and heat records.
+void loadWorld(FakeGame& game) {
+  game.pokeValue<std::uint32_t>(playerStaticPointer, 0x02000000);
+  game.pokeValue<std::uint32_t>(0x02000000 + chain::playerBlockLink, 0x03000000);
+  game.map(0x03000000, 0x400);
+}
+
+struct TrainerTest : ::testing::Test {
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  CountingKeyboard keyboard;
+  FakeDesktop desktop;
+  SilentSound sound;
+  RecordingLifetime lifetime;
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, "/nonexistent-dir/config.ini"};
+
+  void SetUp() override {
+    curTime = 0.0;
+    keyBinds = keybinds();
+  }
+  void TearDown() override { keyBinds = keybinds(); }
+};
+
+TEST_F(TrainerTest, NoGameShowsTheBoxAndEndsWithCode5) {
+  processes.processList = {{4, L"System"}};
+  EXPECT_FALSE(trainer.InitHook());
+  EXPECT_EQ(window.statusHistory.back(), "JustCause2: 0");
+  ASSERT_EQ(window.errorBoxes.size(), 1u);
+  EXPECT_EQ(window.errorBoxes[0], "Game not running, or process \"JustCause2.exe\" not accessible.");
+  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{5});
+  EXPECT_EQ(game.handlesOpened, 0);
+}
+
+TEST_F(TrainerTest, GameThatCannotBeOpenedEndsWithCode4) {
+  game.refuseOpen();
+  EXPECT_FALSE(trainer.InitHook());
+  EXPECT_EQ(window.statusHistory.back(), "JustCause2: 1234");
+  ASSERT_EQ(window.errorBoxes.size(), 1u);
+  EXPECT_EQ(window.errorBoxes[0], "Process JustCause2.exe couldn't be opened for memory reading.");
+  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{4});
+}
+
+TEST_F(TrainerTest, NoWorldEndsWithCode6WithoutWritingOrLeakingTheHandle) {
+  game.pokeValue<std::uint32_t>(playerStaticPointer, 0);
+  EXPECT_FALSE(trainer.InitHook());
+  ASSERT_EQ(window.errorBoxes.size(), 1u);
+  EXPECT_NE(window.errorBoxes[0].find("1st player block is 0x0."), std::string::npos);
+  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{6});
+  EXPECT_TRUE(game.writes.empty());
+  EXPECT_EQ(game.handlesOpened, game.handlesClosed);
+}
+
+TEST_F(TrainerTest, StartUpShowsTheProcessIdFirstAndClosesEveryHandle) {
+  loadWorld(game);
+  processes.debugPrivilege = DebugPrivilegeResult::adjustFailed;
+  EXPECT_TRUE(trainer.InitHook());
+  EXPECT_TRUE(lifetime.exitCodes.empty());
+  EXPECT_TRUE(window.errorBoxes.empty());
+  ASSERT_GE(window.statusHistory.size(), 2u);
+  EXPECT_EQ(window.statusHistory[0], "Failed - Code #2");
+  EXPECT_EQ(window.statusHistory[1], "JustCause2: 1234");
+  EXPECT_EQ(window.playerBox, "Player block at 0x3000000");
+  EXPECT_EQ(processes.lastOpenedPid, 1234u);
+  EXPECT_GT(game.handlesOpened, 0);
+  EXPECT_EQ(game.handlesOpened, game.handlesClosed);
+}
+
+TEST_F(TrainerTest, EveryTickAdvancesTheClockAndEndsWithCode25WhenTheGameIsGone) {
+  loadWorld(game);
+  ASSERT_TRUE(trainer.InitHook());
+  for (int i = 0; i < 3; ++i) trainer.TimerEventProcessor();
+  EXPECT_DOUBLE_EQ(curTime, 0.003);
+  EXPECT_TRUE(lifetime.exitCodes.empty());
+
+  processes.processList = {{4, L"System"}};
+  trainer.TimerEventProcessor();
+  EXPECT_DOUBLE_EQ(curTime, 0.004);
+  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{25});
+}
+
+TEST_F(TrainerTest, ARestartedGameWithANewIdEndsTheTrainer) {
+  loadWorld(game);
+  ASSERT_TRUE(trainer.InitHook());
+  processes.processList = {{999, L"JustCause2.exe"}, {1234, L"JustCause2.exe"}};
+  trainer.TimerEventProcessor();
+  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{25});
+}
+
+TEST_F(TrainerTest, HotkeysArePolledOnlyWhileTheGameOrTheTrainerIsInFront) {
+  loadWorld(game);
+  ASSERT_TRUE(trainer.InitHook());
+  keyBinds.keys[infinitehealth].keyCode = 0x71;
+
+  struct Case {
+    int line;
+    std::wstring foreground;
+    bool polled;
+  };
+  const Case cases[] = {
+      {__LINE__, L"Just Cause 2", true},
+      {__LINE__, L"Marrowkit v3.05b1", true},
+      {__LINE__, L"Notepad", false},
+      {__LINE__, L"Just Cause 2 ", false},
+      {__LINE__, L"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    desktop.foreground = c.foreground;
+    keyboard.polls = 0;
+    const double before = curTime;
+    trainer.TimerEventProcessor();
+    EXPECT_EQ(keyboard.polls > 0, c.polled);
+    EXPECT_DOUBLE_EQ(curTime, before + 0.001);
+  }
+}
+
+TEST_F(TrainerTest, ActivationRereadsTheGameOnlyAfterTheWindowLostActivation) {
+  loadWorld(game);
+  ASSERT_TRUE(trainer.InitHook());
+  const std::string statusAfterStart = window.status();
+  const int opened = game.handlesOpened;
+
+  trainer.activatedChanged();  // the first activation after start-up
+  EXPECT_EQ(window.status(), statusAfterStart);
+  EXPECT_EQ(game.handlesOpened, opened);
+
+  trainer.deactivatedChanged();
+  trainer.deactivatedChanged();
+  EXPECT_TRUE(trainer.deActivated());
+  trainer.activatedChanged();
+  EXPECT_EQ(window.status(), "Updated values.");
+  EXPECT_FALSE(trainer.deActivated());
+  EXPECT_EQ(game.handlesOpened, opened + 1);
+  EXPECT_EQ(game.handlesOpened, game.handlesClosed);
+
+  window.setStatus("something else");
+  trainer.activatedChanged();
+  EXPECT_EQ(window.status(), "something else");
+}
+
+TEST_F(TrainerTest, ActivationEndsTheTrainerWhenTheGameIsGone) {
+  loadWorld(game);
+  ASSERT_TRUE(trainer.InitHook());
+  trainer.deactivatedChanged();
+  processes.processList.clear();
+  trainer.activatedChanged();
+  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{25});
+  EXPECT_NE(window.status(), "Updated values.");
+}
+
+}  // namespace
+}  // namespace marrowkit
