@@ -1,4 +1,27 @@
 #include "tools/spawn.h"
+
+#include <cstdint>
+
+#include "game/addresses.h"
+#include "tools/editor.h"
+#include "tools/spawn_text.h"
+
 namespace marrowkit {
-void spawn(Session&, TextBox) {}  // placeholder
+
+void spawn(Session& session, TextBox box) {
+  session.window.setText(TextBox::money, "99999999");
+  edit(session, TextBox::money);
+
+  const SpawnRequest request = parseSpawnText(session.window.text(box));
+  auto hProc = session.openGame();
+  // The flag goes last and only after every value landed: the game acts on
+  // the flag alone, and must never act on a request that is half written.
+  const std::uint8_t pending = 1;
+  const bool written = hProc->writeValue(vehicleIdAddress, request.vehicleId) &&
+                       hProc->writeValue(spawnKindAddress, request.kind) &&
+                       hProc->writeValue(spawnObjectAddress, request.objectNumber) &&
+                       hProc->writeValue(spawnRequestAddress, pending);
+  if (!written) session.couldntWrite();
 }
+
+}  // namespace marrowkit
