@@ -1,4 +1,80 @@
 #include "patches/patch.h"
+
+#include <optional>
+#include <string>
+
+#include "game/addresses.h"
+#include "patches/catalogue.h"
+#include "tools/editor.h"
+
 namespace marrowkit {
-void patch(Session&, int, int) {}  // placeholder
+namespace {
+
+bool uses(const PatchDefinition& definition, PatchBase base) {
+  for (const PatchWrite& w : definition.writes())
+    if (w.base == base) return true;
+  return false;
 }
+
+std::optional<GameAddress> readPointer(GameMemory& hProc, GameAddress cell) {
+  std::uint32_t pointer = 0;
+  if (!hProc.readValue(cell, pointer)) return std::nullopt;
+  return pointer;
+}
+
+}  // namespace
+
+void patch(Session& session, int SEL, int tf) {
+  if (SEL < 0 || SEL >= patchCount) return;
+  const PatchDefinition& definition = patchCatalogue[static_cast<std::size_t>(SEL)];
+  const bool apply = tf != 0;
+  auto hProc = session.openGame();
+
+  // The records' addresses are read before anything is written, so a patch
+  // whose record is out of reach writes nothing at all.
+  std::optional<GameAddress> entity;
+  std::optional<GameAddress> timeRecord;
+  if (uses(definition, PatchBase::playerEntity))
+    entity = readPointer(*hProc, session.playerBlockAddress + player_block::entity);
+  if (uses(definition, PatchBase::timeRecord)) {
+    timeRecord = readPointer(*hProc, timeAddress);
+    if (!timeRecord) {
+      session.couldntWrite();
+      return;
+    }
+  }
+
+  bool everyWriteMade = true;
+  for (const PatchWrite& w : definition.writes()) {
+    GameAddress address = w.address;
+    if (w.base == PatchBase::playerEntity) {
+      if (!entity) continue;  // no entity to hide the crosshair of; the code patch still holds
+      address += *entity;
+    } else if (w.base == PatchBase::timeRecord) {
+      address += *timeRecord;
+    }
+    const PatchBytes& bytes = w.bytes(apply);
+    if (hProc->write(address, bytes.data.data(), bytes.size)) continue;
+    if (w.gate) {
+      session.couldntWrite();
+      return;
+    }
+    // Keep going: the remaining writes are independent, and a half-made
+    // patch must not be reported as made.
+    everyWriteMade = false;
+  }
+
+  if (apply && definition.resetsHeat) {
+    session.window.setText(TextBox::heat, "0.0");
+    editFloat(session, TextBox::heat);
+  }
+
+  if (!everyWriteMade) {
+    session.couldntWrite();
+    return;
+  }
+  session.window.setStatus(std::string(definition.prefix) +
+                           std::string(apply ? definition.appliedSuffix : definition.removedSuffix));
+}
+
+}  // namespace marrowkit

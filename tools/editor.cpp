@@ -1,6 +1,144 @@
 #include "tools/editor.h"
+
+#include <optional>
+#include <string>
+
+#include "game/addresses.h"
+#include "patches/lists.h"
+#include "patches/patch.h"
+#include "tools/number_rules.h"
+
 namespace marrowkit {
-void edit(Session&, TextBox) {}  // placeholder
-void editFloat(Session&, TextBox) {}
-void checkValue(Session&, TextBox) {}
+namespace {
+
+constexpr std::string_view invalidValue = "Invalid value!";
+constexpr std::int32_t armorLimit = 4;
+
+struct IntegerField {
+  TextBox box;
+  GameAddress offset;  // in the player block
+  std::string_view edited;
+};
+
+constexpr IntegerField integerFields[] = {
+    {TextBox::weapon, player_block::weaponParts, "Weapon parts edited!"},
+    {TextBox::armor, player_block::armorParts, "Armor parts edited!"},
+    {TextBox::vehicle, player_block::vehicleParts, "Vehicle parts edited!"},
+    {TextBox::money, player_block::money, "Money edited!"},
+    {TextBox::chaos, player_block::chaos, "Chaos edited!"},
+};
+
+const IntegerField* findIntegerField(TextBox box) {
+  for (const IntegerField& field : integerFields)
+    if (field.box == box) return &field;
+  return nullptr;
 }
+
+std::size_t slot(TextBox box) { return static_cast<std::size_t>(box); }
+
+}  // namespace
+
+void edit(Session& session, TextBox box) {
+  const IntegerField* field = findIntegerField(box);
+  if (!field) return;
+  TrainerWindow& window = session.window;
+  auto hProc = session.openGame();
+
+  std::int32_t value = 0;
+  const std::string text = window.text(box);
+  if (text.empty()) {
+    window.setText(box, "0");
+  } else if (auto parsed = parseInteger(text, session.numberFormat)) {
+    value = *parsed;
+  } else {
+    window.setStatus(invalidValue);
+    return;
+  }
+
+  if (box == TextBox::armor && value > armorLimit) {
+    value = armorLimit;
+    window.setText(box, formatInteger(armorLimit, session.numberFormat));
+  }
+
+  if (hProc->writeValue(session.playerBlockAddress + field->offset, value)) {
+    window.setStatus(field->edited);
+  } else {
+    session.couldntWrite();
+  }
+}
+
+void editFloat(Session& session, TextBox box) {
+  if (box != TextBox::heat) return;
+  TrainerWindow& window = session.window;
+  auto hProc = session.openGame();
+
+  float level = 0.0f;
+  const std::string text = window.text(box);
+  if (text.empty()) {
+    window.setText(box, "0.0");
+  } else if (auto parsed = parseHeat(text, session.numberFormat)) {
+    level = *parsed;
+  } else {
+    window.setStatus(invalidValue);
+    return;
+  }
+
+  std::uint32_t record = 0;
+  const bool recordKnown = hProc->readValue(heatPointerAddress, record);
+
+  const std::uint8_t active = level > 0.0f ? 1 : 0;
+  if (active && window.checked(antiHeatItem.list, antiHeatItem.index)) {
+    // Anti-Heat would hold the heat at zero; take it out and mirror that.
+    patch(session, antiHeatItem.patchId, 0);
+    window.mirrorMark(antiHeatItem.list, antiHeatItem.index, false);
+  }
+
+  if (!recordKnown) {
+    session.couldntWrite();
+    return;
+  }
+  const bool activeWritten = hProc->writeValue(record + heat_record::active, active);
+  const bool levelWritten = hProc->writeValue(record + heat_record::level, level);
+  if (activeWritten && levelWritten) {
+    window.setStatus("Heat edited!");
+  } else {
+    // A level without its active flag is not the edit the user asked for.
+    session.couldntWrite();
+  }
+}
+
+void checkValue(Session& session, TextBox box) {
+  TrainerWindow& window = session.window;
+  const std::string text = window.text(box);
+  const NumberFormat& format = session.numberFormat;
+
+  bool accepted = false;
+  switch (box) {
+    case TextBox::money:
+    case TextBox::chaos:
+    case TextBox::weapon:
+    case TextBox::armor:
+      accepted = text.empty() || parseInteger(text, format).has_value();
+      break;
+    case TextBox::heat:
+      accepted = text.empty() || parseHeat(text, format).has_value();
+      break;
+    case TextBox::vehicle:
+      accepted = parseInteger(text, format).has_value();
+      break;
+    default:
+      return;  // the spawn boxes take any text
+  }
+
+  std::string& last = session.lastAcceptedText[slot(box)];
+  if (accepted) {
+    last = text;
+    return;
+  }
+  // Copy first: putting the text back runs this handler again, which records it anew.
+  const std::string restore = last;
+  window.setText(box, restore);
+  window.moveCaretToEnd(box);
+}
+
+}  // namespace marrowkit
