@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/addresses.h"
+#include "tools/editor.h"
+#include "tools/spawn.h"
+#include "support/fake_game.h"
+#include "support/fake_window.h"
+
+namespace marrowkit {
+namespace {
+
+using testing::FakeGame;
+using testing::FakeProcesses;
+using testing::FakeWindow;
+using testing::WriteCall;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr GameAddress playerBlock = 0x02000000;
+
+struct SpawnTest : ::testing::Test {
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  Session session{processes, window};
+
+  SpawnTest() {
+    game.map(playerBlock, 0x400);
+    game.map(spawnRequestAddress, 12, 0);
+    game.map(vehicleIdAddress, 4, 0xFF);
+    session.gamePid = 1234;
+    session.playerBlockAddress = playerBlock;
+    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
+  }
+
+  // The write calls that went to the four request cells, in order.
+  std::vector<WriteCall> requestWrites() const {
+    std::vector<WriteCall> out;
+    for (const auto& call : game.writes)
+      if (call.address == vehicleIdAddress || call.address == spawnKindAddress ||
+          call.address == spawnObjectAddress || call.address == spawnRequestAddress)
+        out.push_back(call);
+    return out;
+  }
+};
+
+Bytes le32(std::int32_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  return {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)};
+}
+
+struct RequestCase {
+  int line;
+  std::string text;
+  std::int32_t vehicleId, kind, objectNumber;
+};
+
+TEST_F(SpawnTest, WritesTheRequestValuesThenTheFlagEachWithItsOwnCall) {
+  const RequestCase cases[] = {
+      {__LINE__, "car34", 34, 1, 0},
+      {__LINE__, "obj01", -1, 0, 1},
+      {__LINE__, "car255", 255, 1, 0},
+      {__LINE__, "Car34", -1, 1, 0},  // names nothing: the request goes out all the same
+      {__LINE__, "", -1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    game.writes.clear();
+    game.poke(spawnRequestAddress, {0});
+    window.setText(TextBox::spawn3, c.text);
+
+    spawn(session, TextBox::spawn3);
+
+    const auto writes = requestWrites();
+    ASSERT_EQ(writes.size(), 4u);
+    const GameAddress order[] = {vehicleIdAddress, spawnKindAddress, spawnObjectAddress,
+                                 spawnRequestAddress};
+    const Bytes bytes[] = {le32(c.vehicleId), le32(c.kind), le32(c.objectNumber), {1}};
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(writes[i].address, order[i]);
+      EXPECT_EQ(writes[i].bytes, bytes[i]);
+    }
+    EXPECT_EQ(game.writes.back().address, spawnRequestAddress);  // nothing after the flag
+    EXPECT_EQ(game.peekValue<std::int32_t>(vehicleIdAddress), c.vehicleId);
+    EXPECT_EQ(game.peekValue<std::uint8_t>(spawnRequestAddress), 1);
+    EXPECT_EQ(game.handlesOpened, game.handlesClosed);
+  }
+}
+
+TEST_F(SpawnTest, ReadsTheBoxItWasGiven) {
+  window.setText(spawnBox(1), "car34");
+  window.setText(spawnBox(9), "obj06");
+  spawn(session, spawnBox(9));
+  EXPECT_EQ(game.peekValue<std::int32_t>(spawnKindAddress), 0);
+  EXPECT_EQ(game.peekValue<std::int32_t>(spawnObjectAddress), 6);
+}
+
+TEST_F(SpawnTest, EveryCallSetsTheMoneyBoxAndThePlayersMoney) {
+  for (const std::string text : {"car34", "nonsense"}) {
+    SCOPED_TRACE(text);
+    window.setText(TextBox::money, "5");
+    game.pokeValue<std::int32_t>(playerBlock + player_block::money, 5);
+    window.setText(TextBox::spawn1, text);
+
+    spawn(session, TextBox::spawn1);
+
+    EXPECT_EQ(window.text(TextBox::money), "99999999");
+    EXPECT_EQ(game.peekValue<std::int32_t>(playerBlock + player_block::money), 99999999);
+    EXPECT_EQ(window.status(), "Money edited!");
+  }
+}
+
+TEST_F(SpawnTest, AFailedRequestWriteIsReportedAndTheFlagIsNeverSet) {
+  const struct {
+    int line;
+    GameAddress failing;
+  } cases[] = {
+      {__LINE__, vehicleIdAddress},
+      {__LINE__, spawnKindAddress},
+      {__LINE__, spawnObjectAddress},
+      {__LINE__, spawnRequestAddress},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    FakeGame fresh;
+    game = fresh;
+    game.map(playerBlock, 0x400);
+    game.map(spawnRequestAddress, 12, 0);
+    game.map(vehicleIdAddress, 4, 0xFF);
+    game.failWriteAt(c.failing);
+    window.setText(TextBox::spawn2, "car34");
+
+    spawn(session, TextBox::spawn2);
+
+    EXPECT_EQ(window.status(), "COULDN'T WRITE TO MEMORY!");
+    EXPECT_EQ(game.peekValue<std::uint8_t>(spawnRequestAddress), 0);
+    // Nothing is written after the write that failed.
+    const auto writes = requestWrites();
+    ASSERT_FALSE(writes.empty());
+    EXPECT_EQ(writes.back().address, c.failing);
+    EXPECT_FALSE(writes.back().succeeded);
+    EXPECT_EQ(game.handlesOpened, game.handlesClosed);
+  }
+}
+
+TEST_F(SpawnTest, AGameThatCannotBeOpenedGetsNoRequestAndTheFailureIsShown) {
+  game.refuseOpen();
+  window.setText(TextBox::spawn1, "obj01");
+  spawn(session, TextBox::spawn1);
+  EXPECT_EQ(window.status(), "COULDN'T WRITE TO MEMORY!");
+  for (const auto& call : game.writes) EXPECT_FALSE(call.succeeded);
+  EXPECT_EQ(game.peekValue<std::uint8_t>(spawnRequestAddress), 0);
+}
+
+}  // namespace
+}  // namespace marrowkit
