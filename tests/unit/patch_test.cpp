@@ -1,0 +1,315 @@
+// Applying and removing the trainer patches against the fake game: the bytes,
+// the order of the write calls, the status line and the failure paths.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/addresses.h"
+#include "patches/patch.h"
+#include "patches/readback.h"
+#include "support/fake_game.h"
+#include "support/fake_window.h"
+#include "tools/editor.h"
+
+namespace marrowkit {
+namespace {
+
+using testing::FakeGame;
+using testing::FakeProcesses;
+using testing::FakeWindow;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr GameAddress playerBlock = 0x02000000;
+constexpr GameAddress entity = 0x03000000;
+constexpr GameAddress timeRecord = 0x04000000;
+constexpr GameAddress heatRecord = 0x05000000;
+const std::string couldntWrite = "COULDN'T WRITE TO MEMORY!";
+
+struct Write {
+  GameAddress address;
+  Bytes bytes;
+};
+
+// Every code site a patch touches, with the width of its pattern.
+const std::vector<std::pair<GameAddress, std::size_t>> codeSites = {
+    {mofo1, 1}, {mofo2, 1}, {mofo3, 1}, {mofo4, 1}, {mofo5, 1}, {mofo6, 1}, {mofo7, 1},
+    {mofo8, 1}, {mofo9, 1}, {mofo10, 1}, {ammoAddress, 1}, {ammoAddress2, 1},
+    {grenadeAddress, 1}, {healthAddress, 6}, {breathAddress, 4}, {strongropeAddress, 2},
+    {enemyAddress, 1}, {overrideAddress, 1}, {multiropeAddress, 1}, {shotAddress, 1},
+    {aimAddress, 3}, {heatAddress, 1}, {heatColonelAddress, 1}, {heatRegionAddress, 1},
+    {heatSplosionAddress, 1}, {extraSplosionAddress, 1}, {juggernautAddress, 6},
+};
+
+// The game and the window of one test: code sites, the player entity and the
+// time and heat records, with the lists and boxes wired to the real handlers.
+struct World {
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  Session session{processes, window};
+
+  World() {
+    session.gamePid = 1234;
+    session.playerBlockAddress = playerBlock;
+    for (auto [address, size] : codeSites) game.map(address, size, 0xCC);
+    game.map(playerBlock, 0x400);
+    game.pokeValue<std::uint32_t>(playerBlock + player_block::entity, entity);
+    game.map(entity, 0x50, 0x77);
+    game.pokeValue<std::uint32_t>(timeAddress, timeRecord);
+    game.map(timeRecord, 0x30);
+    game.pokeValue<float>(timeRecord + time_record::speed, 3.0f);
+    game.pokeValue<std::uint32_t>(heatPointerAddress, heatRecord);
+    game.map(heatRecord, 0x40);
+    game.pokeValue<std::uint8_t>(heatRecord + heat_record::active, 1);
+    game.pokeValue<float>(heatRecord + heat_record::level, 3.5f);
+    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
+    window.onItemCheck = [this](CheckedList list, int index, bool mark) {
+      if (list == CheckedList::trainer) {
+        checkedListBox1_ItemCheck(session, index, mark);
+      } else {
+        checkedListBox2_ItemCheck(session, index, mark);
+      }
+    };
+  }
+
+  std::vector<Write> writes() const {
+    std::vector<Write> out;
+    for (const auto& call : game.writes) out.push_back({call.address, call.bytes});
+    return out;
+  }
+  void expectHandlesClosed() const {
+    EXPECT_GE(game.handlesOpened, 1);
+    EXPECT_EQ(game.handlesOpened, game.handlesClosed);
+  }
+};
+
+bool operator==(const Write& a, const Write& b) { return a.address == b.address && a.bytes == b.bytes; }
+void PrintTo(const Write& w, std::ostream* os) {
+  *os << std::hex << "0x" << w.address << ":";
+  for (auto b : w.bytes) *os << " " << int(b);
+}
+
+const std::vector<Write> crashFixes = {
+    {0x402A45, {0xEB}}, {0x402DE5, {0xEB}}, {0x40DB25, {0xEB}}, {0x410485, {0xEB}},
+    {0x422745, {0xEB}}, {0x44DBF5, {0xEB}}, {0x451445, {0xEB}}, {0x460DB5, {0xEB}},
+    {0x4627D5, {0xEB}}, {0x48C515, {0xEB}},
+};
+
+struct PatchCase {
+  int line;
+  int id;
+  int tf;
+  std::vector<Write> writes;
+  std::string status;
+};
+
+const std::vector<PatchCase> patchCases = {
+    {__LINE__, 0, 1, crashFixes, "Known crashes fixed."},
+    {__LINE__, 0, 0, crashFixes, "Known crashes fixed."},
+    {__LINE__, 1, 1, {{0x527631, {0x00}}, {0x527547, {0xEB}}, {0x4FBAB7, {0x00}}}, "Ammo patched!"},
+    {__LINE__, 1, 0, {{0x527631, {0xFF}}, {0x527547, {0x74}}, {0x4FBAB7, {0xFF}}}, "Ammo unpatched!"},
+    {__LINE__, 2, 1, {{0x7250ED, {0xE9, 0x42, 0x01, 0x00, 0x00, 0x90}}, {0x67DD2B, {0x90, 0x90, 0x90, 0x90}}},
+     "Health patched!"},
+    {__LINE__, 2, 0, {{0x7250ED, {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}}, {0x67DD2B, {0xF3, 0x0F, 0x5C, 0xC8}}},
+     "Health unpatched!"},
+    {__LINE__, 3, 1, {{0x74CEFD, {0xEB, 0x29}}, {0x5B87C0, {0xEB}}}, "Rope patched!"},
+    {__LINE__, 3, 0, {{0x74CEFD, {0x75, 0x05}}, {0x5B87C0, {0x76}}}, "Rope unpatched!"},
+    {__LINE__, 4, 1, {{0x793CF3, {0xEB}}, {0x67024C, {0xEB}}, {0x7D0D4B, {0xEB}}}, "Multiropes active!"},
+    {__LINE__, 4, 0, {{0x793CF3, {0x74}}, {0x67024C, {0x7C}}, {0x7D0D4B, {0x75}}}, "Multiropes deactivated!"},
+    {__LINE__, 5, 1, {{0x6B30C4, {0xB0, 0x00, 0x90}}, {entity + 4, {0x00}}, {entity + 5, {0x01}}},
+     "Crosshair disabled!"},
+    {__LINE__, 5, 0, {{0x6B30C4, {0x8A, 0x45, 0x0C}}, {entity + 4, {0x01}}, {entity + 5, {0x01}}},
+     "Crosshair enabled!"},
+    // Applying Anti-Heat resets the heat through the editor: active 0, level 0.0.
+    {__LINE__, 6, 1,
+     {{0x51566B, {0xEB}}, {0x76DD79, {0xEB}}, {0x853B1E, {0xEB}}, {0x76DF56, {0xEB}}, {0x72A53E, {0xEB}},
+      {heatRecord + 0x2C, {0x00}}, {heatRecord + 0x30, {0x00, 0x00, 0x00, 0x00}}},
+     "Heat disabled!"},
+    {__LINE__, 6, 0,
+     {{0x51566B, {0x75}}, {0x76DD79, {0x74}}, {0x853B1E, {0x7E}}, {0x76DF56, {0x74}}, {0x72A53E, {0x75}}},
+     "Heat enabled!"},
+    {__LINE__, 7, 1, {{timeRecord + 0x28, {0x00}}}, "Time frozen!"},
+    {__LINE__, 7, 0, {{timeRecord + 0x28, {0x01}}}, "Time unfrozen!"},
+    {__LINE__, 8, 1, {{timeRecord + 0x24, {0x00, 0x00, 0x48, 0x43}}}, "200x time of day enabled!"},
+    {__LINE__, 8, 0, {{timeRecord + 0x24, {0x00, 0x00, 0x80, 0x3F}}}, "200x time of day disabled!"},
+    {__LINE__, 9, 1, {{0x783F3B, {0xE9, 0xE4, 0x01, 0x00, 0x00, 0x90}}}, "Juggernaut enabled!"},
+    {__LINE__, 9, 0, {{0x783F3B, {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00}}}, "Juggernaut disabled!"},
+    // Any non-zero tf applies.
+    {__LINE__, 7, 5, {{timeRecord + 0x28, {0x00}}}, "Time frozen!"},
+};
+
+TEST(PatchTest, EachPatchWritesItsBytesInOrderAndReports) {
+  for (const auto& c : patchCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    patch(w.session, c.id, c.tf);
+    EXPECT_EQ(w.writes(), c.writes);
+    for (const auto& call : w.game.writes) EXPECT_TRUE(call.succeeded);
+    EXPECT_EQ(w.window.status(), c.status);
+    w.expectHandlesClosed();
+  }
+}
+
+TEST(PatchTest, IdsOutsideTheCatalogueDoNothing) {
+  for (int id : {-1, 10, 11, 1000}) {
+    SCOPED_TRACE(id);
+    World w;
+    w.window.setStatus("before");
+    patch(w.session, id, 1);
+    EXPECT_TRUE(w.game.writes.empty());
+    EXPECT_EQ(w.window.status(), "before");
+    EXPECT_EQ(w.game.handlesOpened, w.game.handlesClosed);
+  }
+}
+
+// The first write of each patch is its gate: when it fails nothing more is
+// written, not even the heat reset, and no success text appears.
+struct GateCase {
+  int line;
+  int id;
+  int tf;
+  GameAddress gate;
+};
+
+const std::vector<GateCase> gateCases = {
+    {__LINE__, 0, 1, mofo1},           {__LINE__, 1, 0, ammoAddress},
+    {__LINE__, 1, 1, ammoAddress},     {__LINE__, 2, 1, healthAddress},
+    {__LINE__, 3, 1, strongropeAddress + 1},  // any byte of the pattern
+    {__LINE__, 4, 0, overrideAddress}, {__LINE__, 5, 1, aimAddress},
+    {__LINE__, 6, 1, heatAddress},     {__LINE__, 7, 1, timeRecord + 0x28},
+    {__LINE__, 8, 0, timeRecord + 0x24}, {__LINE__, 9, 1, juggernautAddress + 5},
+};
+
+TEST(PatchTest, AFailedGateStopsThePatch) {
+  for (const auto& c : gateCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.setText(TextBox::heat, "3.50");
+    w.game.failWriteAt(c.gate);
+    patch(w.session, c.id, c.tf);
+    ASSERT_EQ(w.game.writes.size(), 1u);
+    EXPECT_FALSE(w.game.writes[0].succeeded);
+    EXPECT_EQ(w.window.status(), couldntWrite);
+    EXPECT_EQ(w.window.statusHistory.size(), 1u);
+    EXPECT_EQ(w.window.text(TextBox::heat), "3.50");
+    w.expectHandlesClosed();
+  }
+}
+
+TEST(PatchTest, RemovingAmmoWithAFailedGateLeavesTheOtherSitesUntouched) {
+  World w;
+  w.game.failWriteAt(ammoAddress);
+  patch(w.session, 1, 0);
+  EXPECT_EQ(w.game.peek(ammoAddress2, 1), Bytes{0xCC});
+  EXPECT_EQ(w.game.peek(grenadeAddress, 1), Bytes{0xCC});
+  EXPECT_EQ(w.window.status(), couldntWrite);
+}
+
+// A write after the gate that fails is not reported as success, and the
+// writes after it are still made in their order.
+struct LaterCase {
+  int line;
+  int id;
+  int tf;
+  GameAddress failing;
+};
+
+const std::vector<LaterCase> laterCases = {
+    {__LINE__, 0, 1, mofo5},
+    {__LINE__, 0, 1, mofo10},
+    {__LINE__, 1, 1, ammoAddress2},
+    {__LINE__, 1, 0, grenadeAddress},
+    {__LINE__, 2, 1, breathAddress + 3},
+    {__LINE__, 3, 0, enemyAddress},
+    {__LINE__, 4, 1, multiropeAddress},
+    {__LINE__, 4, 0, shotAddress},
+    {__LINE__, 5, 1, entity + 4},
+    {__LINE__, 5, 0, entity + 5},
+    {__LINE__, 6, 0, heatColonelAddress},
+    {__LINE__, 6, 1, extraSplosionAddress},
+};
+
+TEST(PatchTest, AFailedLaterWriteEndsWithCouldntWrite) {
+  for (const auto& c : laterCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World full;
+    patch(full.session, c.id, c.tf);
+
+    World w;
+    w.game.failWriteAt(c.failing);
+    patch(w.session, c.id, c.tf);
+    EXPECT_EQ(w.writes(), full.writes());  // same calls, same order
+    int failed = 0;
+    for (const auto& call : w.game.writes) failed += call.succeeded ? 0 : 1;
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(w.window.status(), couldntWrite);
+    w.expectHandlesClosed();
+  }
+}
+
+TEST(PatchTest, UnreadableTimeRecordFailsLikeTheGate) {
+  for (int id : {7, 8}) {
+    for (int tf : {0, 1}) {
+      SCOPED_TRACE(std::to_string(id) + "/" + std::to_string(tf));
+      World w;
+      w.game.failReadAt(timeAddress);
+      patch(w.session, id, tf);
+      EXPECT_TRUE(w.game.writes.empty());
+      EXPECT_EQ(w.window.status(), couldntWrite);
+      w.expectHandlesClosed();
+    }
+  }
+}
+
+TEST(PatchTest, UnreadablePlayerEntitySkipsOnlyTheCrosshairBytes) {
+  World w;
+  w.game.failReadAt(playerBlock + player_block::entity);
+  patch(w.session, 5, 1);
+  EXPECT_EQ(w.writes(), (std::vector<Write>{{aimAddress, {0xB0, 0x00, 0x90}}}));
+  EXPECT_EQ(w.window.status(), "Crosshair disabled!");
+  EXPECT_EQ(w.game.peek(entity + 4, 2), (Bytes{0x77, 0x77}));
+  w.expectHandlesClosed();
+}
+
+TEST(PatchTest, ApplyingAntiHeatResetsTheHeat) {
+  World w;
+  w.window.setText(TextBox::heat, "3.50");
+  patch(w.session, 6, 1);
+  EXPECT_EQ(w.window.text(TextBox::heat), "0.0");
+  EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 0.0f);
+  EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 0);
+  EXPECT_EQ(w.window.status(), "Heat disabled!");
+  EXPECT_EQ(w.game.handlesOpened, 2);  // the editor opens its own
+  EXPECT_EQ(w.game.handlesClosed, 2);
+}
+
+TEST(PatchTest, RemovingAntiHeatLeavesTheHeatAlone) {
+  World w;
+  w.window.setText(TextBox::heat, "3.50");
+  patch(w.session, 6, 0);
+  EXPECT_EQ(w.window.text(TextBox::heat), "3.50");
+  EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 3.5f);
+  EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 1);
+}
+
+TEST(PatchTest, SpeedPatchWritesExactFloats) {
+  World w;
+  patch(w.session, 8, 1);
+  EXPECT_EQ(w.game.peekValue<float>(timeRecord + time_record::speed), 200.0f);
+  patch(w.session, 8, 0);
+  EXPECT_EQ(w.game.peekValue<float>(timeRecord + time_record::speed), 1.0f);
+}
+
+TEST(PatchTest, FailedOpenReportsCouldntWrite) {
+  World w;
+  w.game.refuseOpen();
+  patch(w.session, 2, 1);
+  EXPECT_EQ(w.window.status(), couldntWrite);
+  ASSERT_EQ(w.game.writes.size(), 1u);
+  EXPECT_EQ(w.game.writes[0].address, healthAddress);
+}
+
+}  // namespace
+}  // namespace marrowkit
