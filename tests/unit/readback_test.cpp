@@ -1,0 +1,338 @@
+// Reading the game back into the window, and the lists' mark changes that
+// apply and remove patches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/addresses.h"
+#include "patches/patch.h"
+#include "patches/readback.h"
+#include "support/fake_game.h"
+#include "support/fake_window.h"
+#include "tools/editor.h"
+
+namespace marrowkit {
+namespace {
+
+using testing::FakeGame;
+using testing::FakeProcesses;
+using testing::FakeWindow;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr GameAddress playerBlock = 0x02000000;
+constexpr GameAddress entity = 0x03000000;
+constexpr GameAddress timeRecord = 0x04000000;
+constexpr GameAddress heatRecord = 0x05000000;
+
+// A game with every patch removed, and player values, heat and hour set.
+struct World {
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  Session session{processes, window};
+  std::vector<std::tuple<CheckedList, int, bool>> markChanges;
+
+  World() {
+    session.gamePid = 1234;
+    session.playerBlockAddress = playerBlock;
+    game.poke(healthAddress, {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00});
+    game.poke(breathAddress, {0xF3, 0x0F, 0x5C, 0xC8});
+    game.poke(ammoAddress, {0xFF});
+    game.poke(ammoAddress2, {0x74});
+    game.poke(grenadeAddress, {0xFF});
+    game.poke(strongropeAddress, {0x75, 0x05});
+    game.poke(enemyAddress, {0x76});
+    game.poke(overrideAddress, {0x74});
+    game.poke(multiropeAddress, {0x7C});
+    game.poke(shotAddress, {0x75});
+    game.poke(aimAddress, {0x8A, 0x45, 0x0C});
+    game.poke(heatAddress, {0x75});
+    game.poke(heatColonelAddress, {0x74});
+    game.poke(heatRegionAddress, {0x7E});
+    game.poke(heatSplosionAddress, {0x74});
+    game.poke(extraSplosionAddress, {0x75});
+    game.poke(juggernautAddress, {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00});
+
+    game.map(playerBlock, 0x400);
+    game.pokeValue<std::uint32_t>(playerBlock + player_block::entity, entity);
+    game.pokeValue<std::int32_t>(playerBlock + player_block::weaponParts, 7);
+    game.pokeValue<std::int32_t>(playerBlock + player_block::armorParts, 3);
+    game.pokeValue<std::int32_t>(playerBlock + player_block::vehicleParts, 123456789);
+    game.pokeValue<std::int32_t>(playerBlock + player_block::money, -250);
+    game.pokeValue<std::int32_t>(playerBlock + player_block::chaos, 0);
+    game.map(entity, 0x50, 1);
+
+    game.pokeValue<std::uint32_t>(timeAddress, timeRecord);
+    game.map(timeRecord, 0x30);
+    game.pokeValue<float>(timeRecord + time_record::hour, 17.9f);
+    game.pokeValue<float>(timeRecord + time_record::speed, 1.0f);
+    game.pokeValue<std::uint8_t>(timeRecord + time_record::running, 1);
+
+    game.pokeValue<std::uint32_t>(heatPointerAddress, heatRecord);
+    game.map(heatRecord, 0x40);
+    game.pokeValue<float>(heatRecord + heat_record::level, 12.5f);
+
+    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
+    window.onItemCheck = [this](CheckedList list, int index, bool mark) {
+      markChanges.emplace_back(list, index, mark);
+      if (list == CheckedList::trainer) {
+        checkedListBox1_ItemCheck(session, index, mark);
+      } else {
+        checkedListBox2_ItemCheck(session, index, mark);
+      }
+    };
+  }
+
+  void readBack() {
+    auto hProc = session.openGame();
+    checkPatchStatus(session, *hProc);
+  }
+  bool mark(CheckedList list, int index) const { return window.checked(list, index); }
+};
+
+// One probe per row: the game's bytes at an address, and the mark they give.
+struct ProbeCase {
+  int line;
+  GameAddress address;
+  Bytes bytes;
+  CheckedList list;
+  int index;
+  bool marked;
+};
+
+const std::vector<ProbeCase> probeCases = {
+    {__LINE__, healthAddress, {0xE9}, CheckedList::trainer, 0, true},
+    {__LINE__, healthAddress, {0xE8}, CheckedList::trainer, 0, false},
+    {__LINE__, ammoAddress, {0x00}, CheckedList::trainer, 1, true},
+    {__LINE__, ammoAddress, {0x01}, CheckedList::trainer, 1, false},
+    {__LINE__, strongropeAddress, {0xEB}, CheckedList::trainer, 2, true},
+    {__LINE__, overrideAddress, {0xEB}, CheckedList::trainer, 3, true},
+    {__LINE__, aimAddress, {0xB0}, CheckedList::trainer, 4, true},
+    {__LINE__, heatAddress, {0xEB}, CheckedList::trainer, 5, true},
+    {__LINE__, juggernautAddress, {0xE9}, CheckedList::trainer, 6, true},
+    {__LINE__, timeRecord + 0x28, {0x00}, CheckedList::time, 0, true},
+    {__LINE__, timeRecord + 0x28, {0x02}, CheckedList::time, 0, false},  // only 0 is frozen
+    {__LINE__, timeRecord + 0x24, {0x00, 0x00, 0x48, 0x43}, CheckedList::time, 1, true},  // 200.0
+    {__LINE__, timeRecord + 0x24, {0x00, 0x80, 0x47, 0x43}, CheckedList::time, 1, false},  // 199.5
+    {__LINE__, timeRecord + 0x24, {0x01, 0x00, 0x48, 0x43}, CheckedList::time, 1, false},  // 200.00002
+};
+
+TEST(ReadBackTest, EachProbeSetsItsMark) {
+  for (const auto& c : probeCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.game.poke(c.address, c.bytes);
+    w.window.mirrorMark(c.list, c.index, !c.marked);
+    w.readBack();
+    EXPECT_EQ(w.mark(c.list, c.index), c.marked);
+  }
+}
+
+TEST(ReadBackTest, AGameWithNothingAppliedUnmarksEverything) {
+  World w;
+  for (int i = 0; i < trainerItemCount; ++i) w.window.mirrorMark(CheckedList::trainer, i, true);
+  for (int i = 0; i < timeItemCount; ++i) w.window.mirrorMark(CheckedList::time, i, true);
+  w.readBack();
+  for (int i = 0; i < trainerItemCount; ++i) EXPECT_FALSE(w.mark(CheckedList::trainer, i)) << i;
+  for (int i = 0; i < timeItemCount; ++i) EXPECT_FALSE(w.mark(CheckedList::time, i)) << i;
+}
+
+TEST(ReadBackTest, MarksFollowTheGameAfterPatching) {
+  World w;
+  for (int id = 1; id <= 9; ++id) patch(w.session, id, 1);
+  w.readBack();
+  for (int i = 0; i < trainerItemCount; ++i) EXPECT_TRUE(w.mark(CheckedList::trainer, i)) << i;
+  for (int i = 0; i < timeItemCount; ++i) EXPECT_TRUE(w.mark(CheckedList::time, i)) << i;
+  for (int id = 1; id <= 9; ++id) patch(w.session, id, 0);
+  w.readBack();
+  for (int i = 0; i < trainerItemCount; ++i) EXPECT_FALSE(w.mark(CheckedList::trainer, i)) << i;
+  for (int i = 0; i < timeItemCount; ++i) EXPECT_FALSE(w.mark(CheckedList::time, i)) << i;
+}
+
+TEST(ReadBackTest, FillsTheBoxesAndWritesNothing) {
+  World w;
+  w.window.setStatus("Updated values.");
+  w.readBack();
+  EXPECT_EQ(w.window.text(TextBox::weapon), "7");
+  EXPECT_EQ(w.window.text(TextBox::armor), "3");
+  EXPECT_EQ(w.window.text(TextBox::vehicle), "123456789");  // longer than the user may type
+  EXPECT_EQ(w.window.text(TextBox::money), "-250");
+  EXPECT_EQ(w.window.text(TextBox::chaos), "0");
+  EXPECT_EQ(w.window.text(TextBox::heat), "12.50");
+  EXPECT_EQ(w.window.hourSlider, 17);
+  // The filter accepted every text the read-back wrote.
+  EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::money)], "-250");
+  EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::heat)], "12.50");
+  EXPECT_TRUE(w.game.writes.empty());
+  EXPECT_EQ(w.window.status(), "Updated values.");
+  EXPECT_EQ(w.game.handlesOpened, 1);  // only the caller's
+}
+
+TEST(ReadBackTest, UsesTheUsersNumberFormat) {
+  World w;
+  w.session.numberFormat = {"+", "\xE2\x88\x92", ",", "."};  // a multi-byte minus sign
+  w.readBack();
+  EXPECT_EQ(w.window.text(TextBox::heat), "12,50");
+  EXPECT_EQ(w.window.text(TextBox::money), "\xE2\x88\x92" "250");
+}
+
+struct HourCase {
+  int line;
+  float hour;
+  int slider;  // 18: the slider's place before the read-back
+};
+
+const std::vector<HourCase> hourCases = {
+    {__LINE__, 24.5f, 24},
+    {__LINE__, 25000.0f, 24},
+    {__LINE__, 24.0f, 24},
+    {__LINE__, 6.99f, 6},
+    {__LINE__, 0.0f, 0},
+    {__LINE__, 0.5f, 0},
+    {__LINE__, -0.5f, 18},
+    {__LINE__, -3.0f, 18},
+    {__LINE__, std::numeric_limits<float>::quiet_NaN(), 18},
+    {__LINE__, std::numeric_limits<float>::infinity(), 24},
+};
+
+TEST(ReadBackTest, HourSetsTheSlider) {
+  for (const auto& c : hourCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.hourSlider = 18;
+    w.game.pokeValue<float>(timeRecord + time_record::hour, c.hour);
+    w.readBack();
+    EXPECT_EQ(w.window.hourSlider, c.slider);
+  }
+}
+
+// A failed read leaves its control as it was; the other reads still happen.
+struct FailedReadCase {
+  int line;
+  GameAddress unreadable;
+  CheckedList list;  // the item that must keep its mark (index -1: none)
+  int index;
+  std::optional<TextBox> box;  // the box that must keep its text
+  bool sliderKept;
+};
+
+const std::vector<FailedReadCase> failedReadCases = {
+    {__LINE__, healthAddress, CheckedList::trainer, 0, std::nullopt, false},
+    {__LINE__, ammoAddress, CheckedList::trainer, 1, std::nullopt, false},
+    {__LINE__, juggernautAddress, CheckedList::trainer, 6, std::nullopt, false},
+    {__LINE__, playerBlock + player_block::money, CheckedList::trainer, -1, TextBox::money, false},
+    {__LINE__, playerBlock + player_block::armorParts, CheckedList::trainer, -1, TextBox::armor, false},
+    {__LINE__, heatPointerAddress, CheckedList::trainer, -1, TextBox::heat, false},
+    {__LINE__, heatRecord + heat_record::level, CheckedList::trainer, -1, TextBox::heat, false},
+    {__LINE__, timeAddress, CheckedList::time, 0, std::nullopt, true},
+    {__LINE__, timeAddress, CheckedList::time, 1, std::nullopt, true},
+    {__LINE__, timeRecord + time_record::running, CheckedList::time, 0, std::nullopt, false},
+    {__LINE__, timeRecord + time_record::speed, CheckedList::time, 1, std::nullopt, false},
+    {__LINE__, timeRecord + time_record::hour, CheckedList::trainer, -1, std::nullopt, true},
+};
+
+TEST(ReadBackTest, AFailedReadLeavesItsControl) {
+  for (const auto& c : failedReadCases) {
+    for (bool markBefore : {false, true}) {
+      SCOPED_TRACE("row at line " + std::to_string(c.line) + (markBefore ? ", marked" : ", unmarked"));
+      World w;
+      for (int id = 1; id <= 9; ++id) patch(w.session, id, 1);
+      w.game.writes.clear();
+      if (c.index >= 0) w.window.mirrorMark(c.list, c.index, markBefore);
+      if (c.box) w.window.setText(*c.box, "42");
+      w.window.hourSlider = 3;
+      w.game.failReadAt(c.unreadable);
+      w.readBack();
+
+      if (c.index >= 0) EXPECT_EQ(w.mark(c.list, c.index), markBefore);
+      if (c.box) EXPECT_EQ(w.window.text(*c.box), "42");
+      EXPECT_EQ(w.window.hourSlider, c.sliderKept ? 3 : 17);
+      // Everything else was read.
+      EXPECT_EQ(w.mark(CheckedList::trainer, 6), c.unreadable != juggernautAddress);
+      EXPECT_EQ(w.window.text(TextBox::chaos), "0");
+      EXPECT_TRUE(w.game.writes.empty());
+    }
+  }
+}
+
+TEST(ReadBackTest, MirroredMarksNeverCallPatch) {
+  World w;
+  for (int id = 1; id <= 9; ++id) patch(w.session, id, 1);
+  w.game.writes.clear();
+  w.readBack();
+  EXPECT_TRUE(w.markChanges.empty());
+  EXPECT_TRUE(w.game.writes.empty());
+}
+
+// Every item of both lists, toggled as a click does, applies and removes its patch.
+struct ItemCase {
+  int line;
+  CheckedList list;
+  int index;
+  GameAddress gate;
+  Bytes applied;
+  Bytes removed;
+};
+
+const std::vector<ItemCase> itemCases = {
+    {__LINE__, CheckedList::trainer, 0, healthAddress, {0xE9, 0x42, 0x01, 0x00, 0x00, 0x90},
+     {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}},
+    {__LINE__, CheckedList::trainer, 1, ammoAddress, {0x00}, {0xFF}},
+    {__LINE__, CheckedList::trainer, 2, strongropeAddress, {0xEB, 0x29}, {0x75, 0x05}},
+    {__LINE__, CheckedList::trainer, 3, overrideAddress, {0xEB}, {0x74}},
+    {__LINE__, CheckedList::trainer, 4, aimAddress, {0xB0, 0x00, 0x90}, {0x8A, 0x45, 0x0C}},
+    {__LINE__, CheckedList::trainer, 5, heatAddress, {0xEB}, {0x75}},
+    {__LINE__, CheckedList::trainer, 6, juggernautAddress, {0xE9, 0xE4, 0x01, 0x00, 0x00, 0x90},
+     {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00}},
+    {__LINE__, CheckedList::time, 0, timeRecord + 0x28, {0x00}, {0x01}},
+    {__LINE__, CheckedList::time, 1, timeRecord + 0x24, {0x00, 0x00, 0x48, 0x43}, {0x00, 0x00, 0x80, 0x3F}},
+};
+
+TEST(ReadBackTest, TogglingAnItemAppliesAndRemovesItsPatch) {
+  for (const auto& c : itemCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.changeMark(c.list, c.index, true);
+    ASSERT_FALSE(w.game.writes.empty());
+    EXPECT_EQ(w.game.writes[0].address, c.gate);
+    EXPECT_EQ(w.game.peek(c.gate, c.applied.size()), c.applied);
+    EXPECT_TRUE(w.mark(c.list, c.index));
+
+    w.game.writes.clear();
+    w.window.changeMark(c.list, c.index, false);
+    ASSERT_FALSE(w.game.writes.empty());
+    EXPECT_EQ(w.game.writes[0].address, c.gate);
+    EXPECT_EQ(w.game.peek(c.gate, c.removed.size()), c.removed);
+    EXPECT_FALSE(w.mark(c.list, c.index));
+    EXPECT_EQ(w.game.handlesOpened, w.game.handlesClosed);
+  }
+}
+
+TEST(ReadBackTest, ItemsWithoutAPatchCallNothing) {
+  World w;
+  checkedListBox1_ItemCheck(w.session, 7, true);
+  checkedListBox1_ItemCheck(w.session, -1, true);
+  checkedListBox2_ItemCheck(w.session, 2, true);
+  checkedListBox2_ItemCheck(w.session, -1, false);
+  EXPECT_TRUE(w.game.writes.empty());
+  EXPECT_EQ(w.game.handlesOpened, 0);
+}
+
+TEST(ReadBackTest, TheMarkChangesEvenWhenThePatchFails) {
+  World w;
+  w.game.failWriteAt(juggernautAddress);
+  w.window.changeMark(CheckedList::trainer, 6, true);
+  EXPECT_TRUE(w.mark(CheckedList::trainer, 6));
+  EXPECT_EQ(w.window.status(), "COULDN'T WRITE TO MEMORY!");
+  // The next read-back puts it right.
+  w.readBack();
+  EXPECT_FALSE(w.mark(CheckedList::trainer, 6));
+}
+
+}  // namespace
+}  // namespace marrowkit
