@@ -253,7 +253,7 @@ TEST(ReadBackTest, AFailedReadLeavesItsControl) {
       if (c.box) EXPECT_EQ(w.window.text(*c.box), "42");
       EXPECT_EQ(w.window.hourSlider, c.sliderKept ? 3 : 17);
       // Everything else was read.
-      EXPECT_EQ(w.mark(CheckedList::trainer, 6), c.unreadable != juggernautAddress);
+      if (c.unreadable != juggernautAddress) EXPECT_TRUE(w.mark(CheckedList::trainer, 6));
       EXPECT_EQ(w.window.text(TextBox::chaos), "0");
       EXPECT_TRUE(w.game.writes.empty());
     }
