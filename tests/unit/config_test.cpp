@@ -1,0 +1,305 @@
+// Reading config.ini into the bindings, the sound switch and the spawn boxes,
+// and writing it with its defaults only when there is no such file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "hotkeys/config.h"
+#include "hotkeys/keys.h"
+#include "hotkeys/polling.h"
+#include "support/fake_game.h"
+#include "support/fake_window.h"
+
+namespace marrowkit {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeGame;
+using testing::FakeProcesses;
+using testing::FakeWindow;
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> splitLines(std::string_view text, std::string_view end) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const auto at = text.find(end);
+    lines.emplace_back(text.substr(0, at));
+    text.remove_prefix(at == std::string_view::npos ? text.size() : at + end.size());
+  }
+  return lines;
+}
+
+struct ConfigTest : ::testing::Test {
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  Session session{processes, window};
+  fs::path dir;
+  fs::path path;
+
+  void SetUp() override {
+    keyBinds = keybinds();
+    sounds = false;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::path(::testing::TempDir()) / (std::string("marrowkit_config_") + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    path = dir / "config.ini";
+  }
+  void TearDown() override {
+    keyBinds = keybinds();
+    sounds = false;
+    fs::remove_all(dir);
+  }
+
+  void writeFile(const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void load() { loadConfig(session, path.string().c_str()); }
+  void loadText(const std::string& bytes) {
+    writeFile(bytes);
+    load();
+  }
+};
+
+struct Bound {
+  KEYS event;
+  int keyCode;
+};
+
+// What the default text binds; every binding is without modifiers.
+const Bound defaultBindings[] = {
+    {infinitehealth, 0x71}, {infiniteammo, 0x72}, {strongrope, 0x73}, {multipleropes, 0x73},
+    {invisiblecrosshair, 0x74}, {antiheat, 0x75}, {resistexplosions, 0x76},
+    {freezedaytime, 0x77}, {superspeeddaytime, 0x78}, {daytimedawn, 0x24},
+    {daytimenoon, 0x23}, {daytimedusk, 0x21}, {daytimenight, 0x22},
+    {spawn1, 0x61}, {spawn2, 0x62}, {spawn3, 0x63}, {spawn4, 0x64}, {spawn5, 0x65},
+    {spawn6, 0x66}, {spawn7, 0x67}, {spawn8, 0x68}, {spawn9, 0x69},
+};
+const char* const defaultSpawnTexts[9] = {"car34", "car35", "car36", "obj01", "obj02",
+                                          "obj03", "obj04", "obj05", "obj06"};
+
+void expectDefaultsInForce(const FakeWindow& window) {
+  for (const Bound& b : defaultBindings) {
+    SCOPED_TRACE(keyEventNames[b.event]);
+    const key& r = keyBinds.keys[b.event];
+    EXPECT_EQ(r.keyCode, b.keyCode);
+    EXPECT_FALSE(r.shift || r.alt || r.ctrl);
+  }
+  EXPECT_TRUE(sounds);
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(window.text(spawnBox(n)), defaultSpawnTexts[n - 1]) << n;
+}
+
+void expectNothingConfigured(const FakeWindow& window) {
+  for (const key& r : keyBinds.keys) EXPECT_EQ(r.keyCode, -1);
+  EXPECT_FALSE(sounds);
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(window.text(spawnBox(n)), "") << n;
+}
+
+TEST_F(ConfigTest, DefaultTextHasItsShape) {
+  const auto lines = splitLines(defaultConfigText, "\n");
+  ASSERT_EQ(lines.size(), 73u);
+  ASSERT_EQ(defaultConfigText.back(), '\n');
+  for (int i = 0; i < 39; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(lines[i].size(), 72u);
+    EXPECT_EQ(lines[i].front(), ';');
+    EXPECT_EQ(lines[i].back(), ';');
+  }
+  EXPECT_EQ(lines[0], std::string(72, ';'));
+  EXPECT_EQ(lines[2], ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;");
+  EXPECT_EQ(lines[11], ";;;;;   #infinitehealth !f2   < for shift & F2.                    ;;;;;");
+  EXPECT_EQ(lines[61], "");
+  EXPECT_EQ(lines[62], "");
+  // Binding and setting lines: the second token starts in column 21.
+  const int entryLines[] = {39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,
+                            54, 55, 56, 57, 58, 59, 60, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72};
+  for (int i : entryLines) {
+    SCOPED_TRACE(i + 1);
+    ASSERT_GT(lines[i].size(), 20u);
+    EXPECT_NE(lines[i][20], ' ');
+    EXPECT_EQ(lines[i].find_first_not_of(' ', lines[i].find(' ')), 20u);
+  }
+  EXPECT_EQ(lines[39], "#infinitehealth     f2");
+  EXPECT_EQ(lines[43], "#invisiblecrosshair f5");
+  EXPECT_EQ(lines[60], "#spawn9             numpad9");
+  EXPECT_EQ(lines[63], "$sounds             on");
+  EXPECT_EQ(lines[72], "$spawn9             obj06");
+}
+
+TEST_F(ConfigTest, MissingFileIsCreatedWithCrLfLinesAndItsDefaultsApply) {
+  load();
+  std::string expected;
+  for (const auto& line : splitLines(defaultConfigText, "\n")) expected += line + "\r\n";
+  EXPECT_EQ(fileBytes(path), expected);
+  expectDefaultsInForce(window);
+}
+
+TEST_F(ConfigTest, CreatedFileIsReadAgainOnTheNextStart) {
+  load();
+  const std::string written = fileBytes(path);
+  keyBinds = keybinds();
+  sounds = false;
+  FakeWindow freshWindow;
+  Session freshSession{processes, freshWindow};
+  loadConfig(freshSession, path.string().c_str());
+  expectDefaultsInForce(freshWindow);
+  EXPECT_EQ(fileBytes(path), written);
+}
+
+TEST_F(ConfigTest, EmptyFileBindsNothingAndStaysEmpty) {
+  loadText("");
+  expectNothingConfigured(window);
+  EXPECT_EQ(fs::file_size(path), 0u);
+}
+
+TEST_F(ConfigTest, FileThatCannotBeCreatedLeavesEverythingUnset) {
+  path = dir / "missing-folder" / "config.ini";
+  load();
+  expectNothingConfigured(window);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(ConfigTest, ExistingUnreadableFileIsNeverOverwritten) {
+  // A folder named like the file: it exists, and cannot be read as a file.
+  fs::create_directory(path);
+  const fs::path inside = path / "keep.txt";
+  std::ofstream(inside, std::ios::binary) << "user data";
+  load();
+  ASSERT_TRUE(fs::is_directory(path));
+  EXPECT_EQ(fileBytes(inside), "user data");
+  EXPECT_EQ(std::distance(fs::directory_iterator(path), fs::directory_iterator()), 1);
+  expectDefaultsInForce(window);
+}
+
+struct BindingCase {
+  int line;
+  std::string text;
+  int event;  // the one event expected bound, or -1 for none
+  int keyCode;
+  bool shift;
+};
+
+const std::string longLinePad(5998, 'x');
+
+const BindingCase bindingCases[] = {
+    {__LINE__, "#antiheat f6\n", antiheat, 0x75, false},
+    {__LINE__, "#antiheat f6", antiheat, 0x75, false},  // no line end at the end
+    {__LINE__, "#antiheat f6\r\n", antiheat, 0x75, false},
+    {__LINE__, "#AntiHeat f6\n", antiheat, 0x75, false},
+    {__LINE__, "#InfiniteHealth f2\n", infinitehealth, 0x71, false},
+    {__LINE__, "#SPAWN9 numpad9\n", spawn9, 0x69, false},
+    {__LINE__, "#infinitehealth F2\n", -1, 0, false},
+    {__LINE__, " #antiheat f6\n", -1, 0, false},
+    {__LINE__, "#   antiheat    f6   trailing words\n", antiheat, 0x75, false},
+    {__LINE__, "#\tantiheat\tf6\t; comment\n", antiheat, 0x75, false},
+    {__LINE__, "#antiheat\n", -1, 0, false},
+    {__LINE__, "#antiheat f6\n#antiheat\n", antiheat, 0x75, false},
+    {__LINE__, "#antiheat f6\n#antiheat   \r\n", antiheat, 0x75, false},
+    {__LINE__, "#antiheat !f6\n#antiheat f7\n", antiheat, 0x76, true},
+    {__LINE__, "#antiheat f6\n#antiheat none\n", antiheat, 0x75, false},
+    {__LINE__, "#antiheat none\n", -1, 0, false},
+    {__LINE__, "#spawn10 f2\n", -1, 0, false},
+    {__LINE__, "#spawn0 f2\n", -1, 0, false},
+    {__LINE__, "#antiheatx f6\n", -1, 0, false},
+    {__LINE__, "$antiheat f6\n", -1, 0, false},
+    {__LINE__, ";antiheat f6\n", -1, 0, false},
+    {__LINE__, "antiheat f6\n", -1, 0, false},
+    {__LINE__, "\n\n#antiheat f6\n\n", antiheat, 0x75, false},
+    {__LINE__, "$spawn1 car9\n#antiheat f6\n", antiheat, 0x75, false},
+    // The scan stops at a NUL, as in a C string.
+    {__LINE__, std::string("#antiheat\0 f6\n", 14), -1, 0, false},
+    {__LINE__, std::string("#antiheat f6\0x\n", 15), antiheat, 0x75, false},
+    // Tokens up to 254 characters are taken; longer ones void their line.
+    {__LINE__, "#antiheat f6\n#antiheat " + std::string(253, '!') + "f\n", antiheat, 0x46, true},
+    {__LINE__, "#antiheat f6\n#antiheat " + std::string(254, '!') + "f\n", antiheat, 0x75, false},
+    {__LINE__, "#" + std::string(300, 'a') + " f6\n", -1, 0, false},
+    {__LINE__, "#antiheat " + std::string(100000, 'q') + "\n", -1, 0, false},
+    // A line is read in pieces of 5999 characters, each taken as a line.
+    {__LINE__, ";" + longLinePad + "#antiheat f6\n", antiheat, 0x75, false},
+    {__LINE__, ";" + longLinePad.substr(1) + "#antiheat f6\n", -1, 0, false},
+    {__LINE__, ";" + longLinePad + "\r\n#antiheat f6\r\n", antiheat, 0x75, false},
+    {__LINE__, "#antiheat" + std::string(5988, ' ') + "f6\n", antiheat, 0x75, false},
+    {__LINE__, "#antiheat" + std::string(5989, ' ') + "f6\n", antiheat, 0x46, false},
+    {__LINE__, "#antiheat" + std::string(5990, ' ') + "f6\n", -1, 0, false},
+};
+
+TEST_F(ConfigTest, BindingLines) {
+  for (const BindingCase& c : bindingCases) {
+    SCOPED_TRACE(c.line);
+    keyBinds = keybinds();
+    loadText(c.text);
+    for (int event = 0; event < keyEventCount; ++event) {
+      SCOPED_TRACE(keyEventNames[event]);
+      const key& r = keyBinds.keys[event];
+      EXPECT_EQ(r.keyCode, event == c.event ? c.keyCode : -1);
+      EXPECT_EQ(r.shift, event == c.event && c.shift);
+      EXPECT_FALSE(r.alt || r.ctrl);
+    }
+  }
+}
+
+struct SettingCase {
+  int line;
+  std::string text;
+  bool sounds;
+  int box;  // the one spawn box expected to hold text, or 0 for none
+  std::string boxText;
+};
+
+const SettingCase settingCases[] = {
+    {__LINE__, "$sounds on\n", true, 0, ""},
+    {__LINE__, "$SOUNDS ON\n", true, 0, ""},
+    {__LINE__, "$Sounds oN trailing\r\n", true, 0, ""},
+    {__LINE__, "$  sounds\t on\n", true, 0, ""},
+    {__LINE__, "$sounds off\n", false, 0, ""},
+    {__LINE__, "$sounds\n", false, 0, ""},
+    {__LINE__, "$sounds one\n", false, 0, ""},
+    {__LINE__, "#sounds on\n", false, 0, ""},
+    {__LINE__, " $sounds on\n", false, 0, ""},
+    {__LINE__, "; nothing\n", false, 0, ""},
+    {__LINE__, "$sounds on\n$sounds off\n", true, 0, ""},
+    {__LINE__, "$spawn3 car12\n", false, 3, "car12"},
+    {__LINE__, "$SPAWN3 car12 trailing\n", false, 3, "car12"},
+    {__LINE__, "$spawn3 CAR12\r\n", false, 3, "CAR12"},
+    {__LINE__, "$spawn3\n", false, 0, ""},
+    {__LINE__, "$spawn3 car1\n$spawn3 car2\n", false, 3, "car2"},
+    {__LINE__, "$spawn3 car1\n$spawn3\n", false, 3, "car1"},
+    {__LINE__, "$spawn1 \xE4x\n", false, 1, "\xE4x"},
+    {__LINE__, "$spawn9 obj06\n", false, 9, "obj06"},
+    {__LINE__, "$spawn0 car1\n", false, 0, ""},
+    {__LINE__, "$spawn10 car1\n", false, 0, ""},
+    {__LINE__, "$spawnx car1\n", false, 0, ""},
+    {__LINE__, "#spawn3 car12\n", false, 0, ""},
+    {__LINE__, "$spawn3 " + std::string(254, 'c') + "\n", false, 3, std::string(254, 'c')},
+    {__LINE__, "$spawn3 car1\n$spawn3 " + std::string(255, 'c') + "\n", false, 3, "car1"},
+    {__LINE__, "$sounds " + std::string(255, ' ') + "on\n", true, 0, ""},
+};
+
+TEST_F(ConfigTest, SettingLines) {
+  for (const SettingCase& c : settingCases) {
+    SCOPED_TRACE(c.line);
+    sounds = false;
+    FakeWindow freshWindow;
+    Session freshSession{processes, freshWindow};
+    writeFile(c.text);
+    loadConfig(freshSession, path.string().c_str());
+    EXPECT_EQ(sounds, c.sounds);
+    for (int n = 1; n <= 9; ++n) {
+      SCOPED_TRACE(n);
+      EXPECT_EQ(freshWindow.text(spawnBox(n)), n == c.box ? c.boxText : "");
+    }
+    for (const key& r : keyBinds.keys) EXPECT_EQ(r.keyCode, -1);
+  }
+}
+
+}  // namespace
+}  // namespace marrowkit
