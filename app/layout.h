@@ -1,0 +1,125 @@
+// The main window as data: every control with its place, size and text at
+// the design scale, the lists' items with their hover help, and the rules that
+// turn a pointer position or a click into what the window shows or does. The
+// Win32 window builds itself from these tables.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "app/control_ids.h"
+#include "app/window.h"
+
+namespace marrowkit::layout {
+
+enum class Kind {
+  label,         // STATIC, default font and colours
+  statusLabel,   // the status line: Verdana 8 pt, caption colours, centred
+  helpLabel,     // the hover help: border, Info background, centred, wraps
+  edit,          // one-line EDIT
+  readOnlyEdit,  // player_box: read-only, centred, ScrollBar background
+  button,
+  tabControl,
+  page,          // one per tab; placed over the tab's display area
+  checkedList,   // owner-drawn LISTBOX with a check mark per item
+  trackBar,
+  panel,         // bordered WhiteSmoke STATIC holding a spawn box and button
+};
+
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct Control {
+  int id;
+  int parent;  // 0: the main window; otherwise the id of a page or panel
+  Kind kind;
+  Rect rect;   // relative to the parent's client area, design scale
+  std::wstring_view text;
+  int maxLength = 0;  // typed characters an EDIT accepts; 0: no limit
+};
+
+// Design scale: the layout was drawn with a font whose average character
+// cell is 6 x 13 pixels.
+inline constexpr int designCharWidth = 6;
+inline constexpr int designCharHeight = 13;
+
+inline constexpr int clientWidth = 225;
+inline constexpr int clientHeight = 406;
+inline constexpr Rect minTrackSize{0, 0, 241, 390};     // frame included
+inline constexpr Rect maxTrackSize{0, 0, 2415, 3905};   // frame included
+inline constexpr int pageClientWidth = 209;
+inline constexpr int pageClientHeight = 203;
+
+inline constexpr int pageCount = 4;
+inline constexpr std::wstring_view pageTitles[pageCount] = {L"Trainer", L"Editor", L"Time",
+                                                            L"Spawning"};
+inline constexpr int pageIds[pageCount] = {control_id::tabPage1, control_id::tabPage2,
+                                           control_id::tabPage3, control_id::tabPage4};
+
+// Every control in creation order, which is also the keyboard order within
+// each parent. Pages come right after the tab control so that the keyboard
+// reaches the tab first and then the shown page.
+std::span<const Control> controls();
+const Control* findControl(int id);
+
+struct TrackBarSettings {
+  int id;
+  int minimum;
+  int maximum;
+  int position;
+  int tickFrequency;
+  int lineSize;  // arrow keys
+  int pageSize;  // page keys and a click on the track
+};
+std::span<const TrackBarSettings> trackBars();
+
+// What a button does when clicked.
+struct ButtonAction {
+  enum What { editInteger, editFloat, presetTime, spawn } what;
+  TextBox box;   // editInteger, editFloat, spawn
+  int hour = 0;  // presetTime
+};
+std::optional<ButtonAction> buttonAction(int id);
+
+// The value and spawn boxes by control id, and back.
+std::optional<TextBox> textBoxOf(int id);
+int controlOf(TextBox box);
+// Whether a text change of this box is filtered as a number (the six Editor boxes).
+bool isValueBox(TextBox box);
+
+int listControl(CheckedList list);
+std::optional<CheckedList> listOf(int id);
+std::span<const std::wstring_view> listItems(CheckedList list);
+
+extern const std::wstring_view welcomeText;
+extern const std::wstring_view hourScale;
+extern const std::wstring_view creditText;
+
+// Hover help: what the list selects and what the help panel shows when the
+// pointer is over item `item` (-1: over no item).
+struct Hover {
+  int selection;  // -1: no selection
+  std::wstring_view help;
+};
+Hover hoverHelp(CheckedList list, int item);
+
+// Decodes the answer of LB_ITEMFROMPOINT: the low word is the nearest item,
+// a nonzero high word means the point lies outside every item.
+int itemUnderPointer(std::uint32_t itemFromPoint, int itemCount);
+
+// Windows Forms' font autoscaling: the layout scales by the current font's
+// average character cell over the design cell, each axis on its own.
+struct Scale {
+  double x = 1.0;
+  double y = 1.0;
+};
+Scale fontScale(int averageCharWidth, int charHeight);
+Rect scaled(const Rect& rect, Scale scale);
+
+}  // namespace marrowkit::layout

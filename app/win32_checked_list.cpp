@@ -1,0 +1,222 @@
+// The two checked lists (owner-drawn list boxes whose item data is the mark),
+// the hover help, and the two self-drawn labels of the main window.
+#include "app/win32_form1.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vsstyle.h>
+
+#include "app/win32_text.h"
+#include "patches/readback.h"
+
+namespace marrowkit {
+
+namespace {
+
+namespace id = control_id;
+
+constexpr LPARAM marked = 1;
+constexpr LPARAM unmarked = 0;
+constexpr int listItemHeight = 16;  // design scale
+constexpr int checkBoxSide = 13;    // design scale
+constexpr int textGap = 3;          // between the check box and the text
+
+int listIndex(CheckedList which) { return which == CheckedList::trainer ? 0 : 1; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- marks
+
+bool Form1::checked(CheckedList which, int index) const {
+  return SendMessageW(list(which), LB_GETITEMDATA, static_cast<WPARAM>(index), 0) == marked;
+}
+
+void Form1::setMark(CheckedList which, int index, bool mark) {
+  HWND hwnd = list(which);
+  if (SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), mark ? marked : unmarked) ==
+      LB_ERR) {
+    return;
+  }
+  RECT item{};
+  if (SendMessageW(hwnd, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
+    InvalidateRect(hwnd, &item, TRUE);
+  }
+}
+
+void Form1::mirrorMark(CheckedList which, int index, bool mark) { setMark(which, index, mark); }
+
+// The handler hears of the change while the old mark still shows, as the
+// list's item-check event does.
+void Form1::changeMark(CheckedList which, int index, bool mark) {
+  const int count = static_cast<int>(SendMessageW(list(which), LB_GETCOUNT, 0, 0));
+  if (index < 0 || index >= count || checked(which, index) == mark) return;
+  if (which == CheckedList::trainer) {
+    checkedListBox1_ItemCheck(trainer_.session(), index, mark);
+  } else {
+    checkedListBox2_ItemCheck(trainer_.session(), index, mark);
+  }
+  setMark(which, index, mark);
+}
+
+void Form1::toggleMark(CheckedList which, int index) {
+  changeMark(which, index, !checked(which, index));
+}
+
+void Form1::select(CheckedList which, int index) {
+  SendMessageW(list(which), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+// ---------------------------------------------------------------- list input
+
+LRESULT CALLBACK Form1::listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR which, DWORD_PTR self) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, listProc, which);
+  return reinterpret_cast<Form1*>(self)->onListMessage(hwnd, static_cast<CheckedList>(which),
+                                                       message, wParam, lParam);
+}
+
+LRESULT Form1::onListMessage(HWND hwnd, CheckedList which, UINT message, WPARAM wParam,
+                             LPARAM lParam) {
+  const auto itemAt = [&](LPARAM point) {
+    const auto answer =
+        static_cast<std::uint32_t>(SendMessageW(hwnd, LB_ITEMFROMPOINT, 0, point));
+    return layout::itemUnderPointer(answer,
+                                    static_cast<int>(SendMessageW(hwnd, LB_GETCOUNT, 0, 0)));
+  };
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      bool& tracking = trackingLeave_[listIndex(which)];
+      if (!tracking) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
+        tracking = TrackMouseEvent(&track) != FALSE;
+      }
+      const layout::Hover hover = layout::hoverHelp(which, itemAt(lParam));
+      if (SendMessageW(hwnd, LB_GETCURSEL, 0, 0) != hover.selection) select(which, hover.selection);
+      setHelp(hover.help);
+      break;
+    }
+    case WM_MOUSELEAVE:
+      trackingLeave_[listIndex(which)] = false;
+      setHelp(layout::welcomeText);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      // The list selects and takes the focus first; then the click toggles.
+      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+      if (const int item = itemAt(lParam); item >= 0) toggleMark(which, item);
+      return result;
+    }
+    case WM_CHAR:
+      if (wParam == L' ') {
+        const int selected = static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0));
+        if (selected >= 0) toggleMark(which, selected);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void Form1::setHelp(std::wstring_view text) {
+  HWND hwnd = control(id::help);
+  const std::wstring wanted(text);
+  // Rewriting the same text on every mouse move would only make it flicker.
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring current(static_cast<std::size_t>(length) + 1, L'\0');
+  current.resize(static_cast<std::size_t>(
+      GetWindowTextW(hwnd, current.data(), static_cast<int>(current.size()))));
+  if (current == wanted) return;
+  SetWindowTextW(hwnd, wanted.c_str());
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Form1::onMeasureItem(MEASUREITEMSTRUCT& item) const {
+  if (item.CtlType == ODT_LISTBOX) item.itemHeight = static_cast<UINT>(scaleY(listItemHeight));
+}
+
+void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
+  if (item.CtlType == ODT_LISTBOX) {
+    drawListItem(item);
+  } else if (item.CtlType == ODT_STATIC) {
+    drawCentredLabel(item);
+  }
+}
+
+void Form1::drawListItem(const DRAWITEMSTRUCT& item) {
+  HDC dc = item.hDC;
+  RECT area = item.rcItem;
+  if (item.itemID == static_cast<UINT>(-1)) {  // an empty list with the focus
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &area);
+    return;
+  }
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(dc, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+
+  const int side = scaleY(checkBoxSide);
+  RECT box{area.left + scaleX(1), area.top + (area.bottom - area.top - side) / 2, 0, 0};
+  box.right = box.left + side;
+  box.bottom = box.top + side;
+  const bool isMarked = item.itemData == static_cast<ULONG_PTR>(marked);
+  HTHEME theme = IsAppThemed() ? OpenThemeData(item.hwndItem, L"BUTTON") : nullptr;
+  if (theme) {
+    DrawThemeBackground(theme, dc, BP_CHECKBOX,
+                        isMarked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL, &box, nullptr);
+    CloseThemeData(theme);
+  } else {
+    DrawFrameControl(dc, &box, DFC_BUTTON,
+                     DFCS_BUTTONCHECK | DFCS_FLAT | (isMarked ? DFCS_CHECKED : 0u));
+  }
+
+  const int length = static_cast<int>(SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0));
+  std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+  const auto copied = SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID,
+                                   reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+  RECT textArea = area;
+  textArea.left = box.right + scaleX(textGap);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &area);
+}
+
+// The status line and the help panel: text centred both ways on a system
+// colour. The status line keeps to one line; a message too long for it shows
+// its beginning. The help text wraps.
+void Form1::drawCentredLabel(const DRAWITEMSTRUCT& item) {
+  const bool isStatus = item.CtlID == static_cast<UINT>(id::status);
+  HDC dc = item.hDC;
+  RECT area = item.rcItem;
+  FillRect(dc, &area, GetSysColorBrush(isStatus ? COLOR_ACTIVECAPTION : COLOR_INFOBK));
+  const int length = GetWindowTextLengthW(item.hwndItem);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(item.hwndItem, text.data(), static_cast<int>(text.size()))));
+  HGDIOBJ oldFont = SelectObject(dc, isStatus ? statusFont_ : defaultFont_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));  // ActiveCaptionText
+  const int textLength = static_cast<int>(text.size());
+  if (isStatus) {
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), textLength, &extent);
+    const UINT across = extent.cx > area.right - area.left ? DT_LEFT : DT_CENTER;
+    DrawTextW(dc, text.c_str(), textLength, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | across);
+  } else {
+    constexpr UINT wrap = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX | DT_EDITCONTROL;
+    RECT measured = area;
+    DrawTextW(dc, text.c_str(), textLength, &measured, wrap | DT_CALCRECT);
+    const int height = measured.bottom - measured.top;
+    RECT placed = area;
+    if (height < area.bottom - area.top) placed.top += (area.bottom - area.top - height) / 2;
+    DrawTextW(dc, text.c_str(), textLength, &placed, wrap);
+  }
+  SelectObject(dc, oldFont);
+}
+
+}  // namespace marrowkit

@@ -1,0 +1,529 @@
+#include "app/win32_form1.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vsstyle.h>
+
+#include <algorithm>
+
+#include "app/win32_text.h"
+#include "patches/readback.h"
+#include "tools/editor.h"
+#include "tools/spawn.h"
+#include "tools/time_of_day.h"
+
+namespace marrowkit {
+
+namespace {
+
+namespace id = control_id;
+
+constexpr wchar_t formClass[] = L"Form1";
+constexpr wchar_t pageClass[] = L"MarrowkitTabPage";
+constexpr UINT_PTR updateTimerId = 1;
+constexpr int iconGroup = 103;
+constexpr COLORREF whiteSmoke = RGB(245, 245, 245);
+
+// The controls' default font, as Windows Forms chooses it.
+constexpr wchar_t defaultFontFace[] = L"Microsoft Sans Serif";
+constexpr int defaultFontCentiPoints = 825;
+constexpr wchar_t statusFontFace[] = L"Verdana";
+constexpr int statusFontCentiPoints = 800;
+
+HFONT makeFont(const wchar_t* face, int centiPoints, int dpi) {
+  LOGFONTW font{};
+  font.lfHeight = -MulDiv(centiPoints, dpi, 7200);
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfQuality = DEFAULT_QUALITY;
+  lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+  return CreateFontIndirectW(&font);
+}
+
+std::wstring windowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+  const int copied = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return text;
+}
+
+struct ClassStyle {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+ClassStyle classStyleOf(const layout::Control& control) {
+  using layout::Kind;
+  constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+  switch (control.kind) {
+    case Kind::label:
+      return {WC_STATICW, child | SS_LEFT | SS_NOPREFIX, 0};
+    case Kind::statusLabel:
+      return {WC_STATICW, child | SS_OWNERDRAW, 0};
+    case Kind::helpLabel:
+      return {WC_STATICW, child | SS_OWNERDRAW | WS_BORDER, 0};
+    case Kind::edit:
+      return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case Kind::readOnlyEdit:
+      return {WC_EDITW, child | WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY | ES_CENTER,
+              WS_EX_CLIENTEDGE};
+    case Kind::button:
+      return {WC_BUTTONW, child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case Kind::tabControl:
+      return {WC_TABCONTROLW, child | WS_TABSTOP | WS_CLIPSIBLINGS, 0};
+    case Kind::page:
+      // Only the first page is shown at start.
+      return {pageClass,
+              WS_CHILD | WS_CLIPCHILDREN | (control.id == id::tabPage1 ? WS_VISIBLE : 0u),
+              WS_EX_CONTROLPARENT};
+    case Kind::checkedList:
+      return {WC_LISTBOXW,
+              child | WS_TABSTOP | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
+                  LBS_NOINTEGRALHEIGHT,
+              WS_EX_CLIENTEDGE};
+    case Kind::trackBar:
+      return {TRACKBAR_CLASSW, child | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0};
+    case Kind::panel:
+      return {WC_STATICW, child | WS_BORDER | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+  }
+  return {WC_STATICW, child, 0};
+}
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance)
+    : instance_(instance),
+      trainer_(processes_, *this, keyboard_, desktop_, sound_, lifetime_) {}
+
+Form1::~Form1() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (defaultFont_) DeleteObject(defaultFont_);
+  if (statusFont_) DeleteObject(statusFont_);
+  if (whiteSmoke_) DeleteObject(whiteSmoke_);
+}
+
+Form1* Form1::of(HWND anyWindowOfTheForm) {
+  HWND root = GetAncestor(anyWindowOfTheForm, GA_ROOT);
+  return reinterpret_cast<Form1*>(GetWindowLongPtrW(root ? root : anyWindowOfTheForm,
+                                                    GWLP_USERDATA));
+}
+
+int Form1::scaleX(int v) const { return layout::scaled({v, 0, 0, 0}, scale_).x; }
+int Form1::scaleY(int v) const { return layout::scaled({0, v, 0, 0}, scale_).y; }
+
+HWND Form1::control(int controlId) const {
+  const auto found = controls_.find(controlId);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+// ---------------------------------------------------------------- building
+
+void Form1::measureFont() {
+  HDC screen = GetDC(nullptr);
+  dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+  defaultFont_ = makeFont(defaultFontFace, defaultFontCentiPoints, dpi_);
+  statusFont_ = makeFont(statusFontFace, statusFontCentiPoints, dpi_);
+  HGDIOBJ old = SelectObject(screen, defaultFont_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  scale_ = layout::fontScale(metrics.tmAveCharWidth, metrics.tmHeight);
+}
+
+bool Form1::create() {
+  measureFont();
+  whiteSmoke_ = CreateSolidBrush(whiteSmoke);
+
+  WNDCLASSEXW form{sizeof(form)};
+  form.lpfnWndProc = windowProc;
+  form.hInstance = instance_;
+  form.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(iconGroup));
+  form.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(iconGroup), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), 0));
+  form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  form.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  form.lpszClassName = formClass;
+  RegisterClassExW(&form);
+
+  WNDCLASSEXW page{sizeof(page)};
+  page.lpfnWndProc = pageProc;
+  page.hInstance = instance_;
+  page.hCursor = form.hCursor;
+  page.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  page.lpszClassName = pageClass;
+  RegisterClassExW(&page);
+
+  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+  constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
+  RECT frame{0, 0, scaleX(layout::clientWidth), scaleY(layout::clientHeight)};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int x = work.left + (work.right - work.left - width) / 2;
+  const int y = work.top + (work.bottom - work.top - height) / 2;
+
+  const std::wstring title(trainerTitle);
+  hwnd_ = CreateWindowExW(exStyle, formClass, title.c_str(), style, x, y, width, height, nullptr,
+                          nullptr, instance_, this);
+  if (!hwnd_) return false;
+  InitializeComponent();
+
+  if (!trainer_.InitHook()) return false;
+  // The activation handlers and the update timer are attached last.
+  started_ = true;
+  SetTimer(hwnd_, updateTimerId, timerIntervalMs, nullptr);
+  return true;
+}
+
+void Form1::show(int showCommand) {
+  ShowWindow(hwnd_, showCommand);
+  UpdateWindow(hwnd_);
+}
+
+HWND Form1::createControl(const layout::Control& c) {
+  const ClassStyle cs = classStyleOf(c);
+  HWND parent = c.parent == 0 ? hwnd_ : control(c.parent);
+  const layout::Rect r = layout::scaled(c.rect, scale_);
+  const std::wstring text(c.text);
+  HWND hwnd = CreateWindowExW(cs.exStyle, cs.className, text.c_str(), cs.style, r.x, r.y, r.width,
+                              r.height, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_,
+                              nullptr);
+  controls_[c.id] = hwnd;
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(
+                                     c.kind == layout::Kind::statusLabel ? statusFont_ : defaultFont_),
+               FALSE);
+  if (c.maxLength > 0) SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(c.maxLength), 0);
+  return hwnd;
+}
+
+void Form1::InitializeComponent() {
+  for (const auto& c : layout::controls()) {
+    HWND hwnd = createControl(c);
+    if (c.kind == layout::Kind::tabControl) {
+      for (int i = 0; i < layout::pageCount; ++i) {
+        std::wstring title(layout::pageTitles[i]);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = title.data();
+        SendMessageW(hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+      }
+    } else if (c.kind == layout::Kind::page && c.id == layout::pageIds[layout::pageCount - 1]) {
+      placePages();
+    } else if (c.kind == layout::Kind::panel) {
+      SetWindowSubclass(hwnd, panelProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    } else if (const auto which = layout::listOf(c.id)) {
+      for (const auto& item : layout::listItems(*which)) {
+        const std::wstring itemText(item);
+        const auto index = SendMessageW(hwnd, LB_ADDSTRING, 0,
+                                        reinterpret_cast<LPARAM>(itemText.c_str()));
+        SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), 0);
+      }
+      SetWindowSubclass(hwnd, listProc, static_cast<UINT_PTR>(*which),
+                        reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
+  for (const auto& bar : layout::trackBars()) {
+    HWND hwnd = control(bar.id);
+    SendMessageW(hwnd, TBM_SETRANGEMIN, FALSE, bar.minimum);
+    SendMessageW(hwnd, TBM_SETRANGEMAX, FALSE, bar.maximum);
+    SendMessageW(hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(bar.tickFrequency), 0);
+    SendMessageW(hwnd, TBM_SETLINESIZE, 0, bar.lineSize);
+    SendMessageW(hwnd, TBM_SETPAGESIZE, 0, bar.pageSize);
+    SendMessageW(hwnd, TBM_SETPOS, TRUE, bar.position);
+  }
+  lastFocus_ = control(id::player_box);
+}
+
+// The pages lie over the tab's display area. The tab control's own window
+// region leaves that area out, so repainting the tab never paints over the
+// shown page.
+void Form1::placePages() {
+  HWND tab = control(id::tabControl1);
+  RECT display{};
+  GetClientRect(tab, &display);
+  SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+  const int width = scaleX(layout::pageClientWidth);
+  const int height = scaleY(layout::pageClientHeight);
+  RECT tabInForm{};
+  GetWindowRect(tab, &tabInForm);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&tabInForm), 2);
+  for (int pageId : layout::pageIds) {
+    SetWindowPos(control(pageId), nullptr, tabInForm.left + display.left,
+                 tabInForm.top + display.top, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  RECT whole{};
+  GetClientRect(tab, &whole);
+  HRGN region = CreateRectRgn(0, 0, whole.right, whole.bottom);
+  HRGN hole = CreateRectRgn(display.left, display.top, display.left + width, display.top + height);
+  CombineRgn(region, region, hole, RGN_DIFF);
+  DeleteObject(hole);
+  SetWindowRgn(tab, region, FALSE);  // the window owns the region from here on
+}
+
+void Form1::showPage(int index) {
+  HWND focus = GetFocus();
+  for (int i = 0; i < layout::pageCount; ++i) {
+    HWND page = control(layout::pageIds[i]);
+    if (i != index && focus && IsChild(page, focus)) SetFocus(control(id::tabControl1));
+    ShowWindow(page, i == index ? SW_SHOW : SW_HIDE);
+  }
+}
+
+// ---------------------------------------------------------------- messages
+
+LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<Form1*>(create->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return self->onMessage(message, wParam, lParam);
+}
+
+// Pages and panels hand their children's notifications to the window, which
+// knows every control by its id.
+LRESULT CALLBACK Form1::pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Form1* self = of(hwnd);
+  switch (message) {
+    case WM_ERASEBKGND:
+      if (self) {
+        self->paintPageBackground(hwnd, reinterpret_cast<HDC>(wParam));
+        return 1;
+      }
+      break;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+      if (self) return self->onMessage(message, wParam, lParam);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1::panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR self) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+      return reinterpret_cast<Form1*>(self)->onMessage(message, wParam, lParam);
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(hwnd, panelProc, 0);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->idFrom == static_cast<UINT_PTR>(id::tabControl1) &&
+          header->code == static_cast<UINT>(TCN_SELCHANGE)) {
+        showPage(static_cast<int>(SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
+      }
+      return 0;
+    }
+    case WM_HSCROLL:
+      if (lParam) onScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+      return 0;
+    case WM_MEASUREITEM:
+      onMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_DRAWITEM:
+      onDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+      if (HBRUSH brush = onColor(message, reinterpret_cast<HDC>(wParam),
+                                 reinterpret_cast<HWND>(lParam))) {
+        return reinterpret_cast<LRESULT>(brush);
+      }
+      break;
+    case WM_TIMER:
+      if (wParam == updateTimerId && started_) trainer_.TimerEventProcessor();
+      return 0;
+    case WM_ACTIVATE:
+      onActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      info->ptMinTrackSize = {scaleX(layout::minTrackSize.width),
+                              scaleY(layout::minTrackSize.height)};
+      info->ptMaxTrackSize = {scaleX(layout::maxTrackSize.width),
+                              scaleY(layout::maxTrackSize.height)};
+      return 0;
+    }
+    case WM_CLOSE:
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      KillTimer(hwnd_, updateTimerId);
+      PostQuitMessage(exitClosed);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void Form1::onCommand(int controlId, int code) {
+  if (code == EN_CHANGE) {
+    const auto changed = layout::textBoxOf(controlId);
+    if (changed && layout::isValueBox(*changed)) checkValue(trainer_.session(), *changed);
+    return;
+  }
+  if (code != BN_CLICKED) return;
+  const auto action = layout::buttonAction(controlId);
+  if (!action) return;
+  Session& session = trainer_.session();
+  switch (action->what) {
+    case layout::ButtonAction::editInteger:
+      edit(session, action->box);
+      break;
+    case layout::ButtonAction::editFloat:
+      editFloat(session, action->box);
+      break;
+    case layout::ButtonAction::presetTime:
+      setPresetTime(session, action->hour);
+      break;
+    case layout::ButtonAction::spawn:
+      spawn(session, action->box);
+      break;
+  }
+}
+
+// Only moves by the user arrive here (TBM_SETPOS raises nothing). The end of a
+// move, and the release after a drag, repeat a position already written.
+void Form1::onScroll(HWND bar, int code) {
+  if (code == TB_ENDTRACK || code == TB_THUMBPOSITION) return;
+  const int barId = GetDlgCtrlID(bar);
+  if (barId != id::trackBar1 && barId != id::trackBar2) return;
+  const auto position = static_cast<float>(SendMessageW(bar, TBM_GETPOS, 0, 0));
+  setTimeOfDay(trainer_.session(), position, barId == id::trackBar1 ? 0 : 1);
+}
+
+void Form1::onActivate(bool active) {
+  if (active) {
+    if (started_) trainer_.activatedChanged();
+    if (lastFocus_ && IsWindowVisible(lastFocus_)) {
+      SetFocus(lastFocus_);
+    } else {
+      SetFocus(control(id::player_box));
+    }
+  } else {
+    if (HWND focus = GetFocus(); focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+    if (started_) trainer_.deactivatedChanged();
+  }
+}
+
+HBRUSH Form1::onColor(UINT message, HDC dc, HWND hwnd) {
+  const int controlId = GetDlgCtrlID(hwnd);
+  if (controlId == id::player_box) {
+    SetBkColor(dc, GetSysColor(COLOR_SCROLLBAR));
+    return GetSysColorBrush(COLOR_SCROLLBAR);
+  }
+  if (controlId == id::trackBar1 || controlId == id::trackBar2) {
+    return GetSysColorBrush(COLOR_3DHILIGHT);  // ControlLightLight
+  }
+  const bool isPanel = controlId >= id::panel1 && controlId < id::panel1 + 9;
+  const bool onPanel = GetDlgCtrlID(GetParent(hwnd)) >= id::panel1 &&
+                       GetDlgCtrlID(GetParent(hwnd)) < id::panel1 + 9;
+  if (isPanel || (onPanel && message == WM_CTLCOLORBTN)) {
+    SetBkColor(dc, whiteSmoke);
+    return whiteSmoke_;
+  }
+  if (controlId == id::label4 && IsAppThemed()) {
+    // Over the themed page background.
+    SetBkMode(dc, TRANSPARENT);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  }
+  return nullptr;
+}
+
+void Form1::paintPageBackground(HWND page, HDC dc) {
+  RECT area{};
+  GetClientRect(page, &area);
+  if (IsAppThemed()) {
+    if (HTHEME theme = OpenThemeData(control(id::tabControl1), L"TAB")) {
+      DrawThemeBackground(theme, dc, TABP_BODY, 0, &area, nullptr);
+      CloseThemeData(theme);
+      return;
+    }
+  }
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// ---------------------------------------------------------------- TrainerWindow
+
+void Form1::setStatus(std::string_view text) {
+  HWND hwnd = control(id::status);
+  SetWindowTextW(hwnd, win32::fromAnsi(text).c_str());
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+std::string Form1::status() const { return win32::toAnsi(windowText(control(id::status))); }
+
+void Form1::setPlayerBoxText(std::string_view text) {
+  SetWindowTextW(control(id::player_box), win32::fromAnsi(text).c_str());
+}
+
+std::string Form1::text(TextBox which) const { return win32::toAnsi(windowText(box(which))); }
+
+// An EDIT raises EN_CHANGE on every WM_SETTEXT; only a real change may, as
+// only a real change of typed text does.
+void Form1::setText(TextBox which, std::string_view text) {
+  HWND hwnd = box(which);
+  const std::wstring wide = win32::fromAnsi(text);
+  if (windowText(hwnd) == wide) return;
+  SetWindowTextW(hwnd, wide.c_str());
+}
+
+void Form1::moveCaretToEnd(TextBox which) {
+  HWND hwnd = box(which);
+  const int end = GetWindowTextLengthW(hwnd);
+  SendMessageW(hwnd, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
+}
+
+void Form1::setHourSlider(int hour) {
+  SendMessageW(control(id::trackBar1), TBM_SETPOS, TRUE, hour);
+}
+
+void Form1::showErrorBox(std::string_view text) {
+  MessageBoxW(nullptr, win32::fromAnsi(text).c_str(), L"Error!", MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace marrowkit

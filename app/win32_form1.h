@@ -1,0 +1,104 @@
+// The main window: builds its controls from the layout tables, turns their
+// messages into calls of the trainer's logic, and is the TrainerWindow that
+// the logic writes to.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "app/layout.h"
+#include "app/trainer.h"
+#include "app/win32_platform.h"
+#include "app/window.h"
+
+namespace marrowkit {
+
+class Form1 final : public TrainerWindow {
+ public:
+  explicit Form1(HINSTANCE instance);
+  ~Form1() override;
+  Form1(const Form1&) = delete;
+  Form1& operator=(const Form1&) = delete;
+
+  // Builds the window (not yet shown) and runs the start-up. False when the
+  // start-up ended the process.
+  bool create();
+  void show(int showCommand);
+  HWND handle() const { return hwnd_; }
+  Session& session() { return trainer_.session(); }
+
+  // TrainerWindow
+  void setStatus(std::string_view text) override;
+  std::string status() const override;
+  void setPlayerBoxText(std::string_view text) override;
+  std::string text(TextBox box) const override;
+  void setText(TextBox box, std::string_view text) override;
+  void moveCaretToEnd(TextBox box) override;
+  bool checked(CheckedList list, int index) const override;
+  void mirrorMark(CheckedList list, int index, bool marked) override;
+  void changeMark(CheckedList list, int index, bool marked) override;
+  void select(CheckedList list, int index) override;
+  void setHourSlider(int hour) override;
+  void showErrorBox(std::string_view text) override;
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR id, DWORD_PTR self);
+  static Form1* of(HWND anyWindowOfTheForm);
+
+  LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onListMessage(HWND list, CheckedList which, UINT message, WPARAM wParam, LPARAM lParam);
+  void InitializeComponent();
+  void measureFont();
+  HWND createControl(const layout::Control& control);
+  void placePages();
+  void showPage(int index);
+  void onCommand(int id, int code);
+  void onScroll(HWND bar, int code);
+  void onActivate(bool active);
+  HBRUSH onColor(UINT message, HDC dc, HWND control);
+  void onMeasureItem(MEASUREITEMSTRUCT& item) const;
+  void onDrawItem(const DRAWITEMSTRUCT& item);
+  void drawListItem(const DRAWITEMSTRUCT& item);
+  void drawCentredLabel(const DRAWITEMSTRUCT& item);
+  void paintPageBackground(HWND page, HDC dc);
+  void setHelp(std::wstring_view text);
+  void setMark(CheckedList list, int index, bool marked);
+  void toggleMark(CheckedList list, int index);
+
+  HWND control(int id) const;
+  HWND box(TextBox box) const { return control(layout::controlOf(box)); }
+  HWND list(CheckedList which) const { return control(layout::listControl(which)); }
+  int scaleX(int v) const;
+  int scaleY(int v) const;
+
+  HINSTANCE instance_;
+  win32::Processes processes_;
+  win32::AsyncKeyboard keyboard_;
+  win32::ForegroundDesktop desktop_;
+  win32::ResourceSound sound_;
+  win32::ProcessLifetime lifetime_;
+  Trainer trainer_;
+
+  HWND hwnd_ = nullptr;
+  std::unordered_map<int, HWND> controls_;
+  layout::Scale scale_;
+  int dpi_ = 96;
+  HFONT defaultFont_ = nullptr;
+  HFONT statusFont_ = nullptr;
+  HBRUSH whiteSmoke_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  bool started_ = false;  // the start-up has finished: activation and ticks count
+  bool trackingLeave_[2] = {false, false};
+};
+
+}  // namespace marrowkit

@@ -1,0 +1,35 @@
+# marrowkit.exe: the core, the Win32 front end and the resources.
+
+add_executable(marrowkit WIN32 ${WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/resources/marrowkit.rc)
+target_link_libraries(marrowkit PRIVATE marrowkit_core comctl32 winmm advapi32 uxtheme gdi32 user32)
+target_compile_definitions(marrowkit PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
+                                             _WIN32_WINNT=0x0601 WINVER=0x0601)
+set_target_properties(marrowkit PROPERTIES
+  OUTPUT_NAME marrowkit
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+# The resource file names its files relative to its own folder.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/marrowkit.rc PROPERTIES
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/marrowkit.ico;${CMAKE_SOURCE_DIR}/resources/marrowkit.manifest;${CMAKE_SOURCE_DIR}/resources/beep.wav;${CMAKE_SOURCE_DIR}/resources/clack.wav")
+
+if(MSVC)
+  target_compile_options(marrowkit PRIVATE /W4 /permissive-)
+  # The manifest comes from the resource file.
+  target_link_options(marrowkit PRIVATE /MANIFEST:NO)
+  set_property(TARGET marrowkit PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+else()
+  target_compile_options(marrowkit PRIVATE -Wall -Wextra -Wpedantic)
+endif()
+
+if(MINGW)
+  # Only system DLLs at run time; wWinMain as the entry point.
+  target_link_options(marrowkit PRIVATE -static -static-libgcc -static-libstdc++ -municode)
+  target_compile_options(marrowkit PRIVATE -municode)
+  # The resource file brings its own manifest; a second one from the
+  # toolchain's default-manifest.o would clash with it.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=default-manifest.o
+                  OUTPUT_VARIABLE default_manifest OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(IS_ABSOLUTE "${default_manifest}" AND EXISTS "${default_manifest}")
+    message(FATAL_ERROR "${default_manifest} would add a second manifest to marrowkit.exe")
+  endif()
+endif()
