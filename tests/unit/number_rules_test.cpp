@@ -1,0 +1,244 @@
+// The integer and heat rules and the read-back's formats, in two number
+// formats: en-US ("." decimal, "," groups) and de-DE ("," decimal, "." groups).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tools/number_rules.h"
+
+namespace marrowkit {
+namespace {
+
+const NumberFormat enUS{"+", "-", ".", ","};
+const NumberFormat deDE{"+", "-", ",", "."};
+
+struct IntegerAccept {
+  int line;
+  const NumberFormat* format;
+  std::string text;
+  std::int32_t value;
+};
+
+const std::vector<IntegerAccept> integerAccepts = {
+    {__LINE__, &enUS, "0", 0},
+    {__LINE__, &enUS, "99999999", 99999999},
+    {__LINE__, &enUS, "-5", -5},
+    {__LINE__, &enUS, "+5", 5},
+    {__LINE__, &enUS, "-0", 0},
+    {__LINE__, &enUS, "007", 7},
+    {__LINE__, &enUS, " \t42 \r\n", 42},
+    {__LINE__, &enUS, "2147483647", 2147483647},
+    {__LINE__, &enUS, "-2147483648", INT32_MIN},
+    {__LINE__, &enUS, "000000000000000000002147483647", 2147483647},
+    {__LINE__, &deDE, "-123", -123},
+};
+
+struct Reject {
+  int line;
+  const NumberFormat* format;
+  std::string text;
+  const char* why;
+};
+
+const std::vector<Reject> integerRejects = {
+    {__LINE__, &enUS, "", "no digits"},
+    {__LINE__, &enUS, "   ", "white space only"},
+    {__LINE__, &enUS, "-", "a sign alone is no number"},
+    {__LINE__, &enUS, "+-5", "two signs"},
+    {__LINE__, &enUS, "- 5", "white space between sign and digits"},
+    {__LINE__, &enUS, "5-", "trailing sign"},
+    {__LINE__, &enUS, "1 2", "white space inside"},
+    {__LINE__, &enUS, "1.0", "decimal separator"},
+    {__LINE__, &enUS, "1,000", "group separator"},
+    {__LINE__, &deDE, "1.000", "group separator in de-DE"},
+    {__LINE__, &enUS, "12a", "letter"},
+    {__LINE__, &enUS, "0x10", "hexadecimal"},
+    {__LINE__, &enUS, "1e3", "exponent"},
+    {__LINE__, &enUS, "2147483648", "one above the largest"},
+    {__LINE__, &enUS, "-2147483649", "one below the smallest"},
+    {__LINE__, &enUS, "99999999999999999999999999999999", "far too large"},
+    {__LINE__, &enUS, std::string("5\0", 2), "embedded NUL"},
+    {__LINE__, &enUS, "\xEF\xBC\x95", "full-width digit"},
+};
+
+TEST(NumberRulesTest, IntegerRuleAccepts) {
+  for (const auto& c : integerAccepts) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    auto value = parseInteger(c.text, *c.format);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, c.value);
+  }
+}
+
+TEST(NumberRulesTest, IntegerRuleRejects) {
+  for (const auto& c : integerRejects) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line) + ": " + c.why);
+    EXPECT_FALSE(parseInteger(c.text, *c.format).has_value());
+  }
+}
+
+struct HeatAccept {
+  int line;
+  const NumberFormat* format;
+  std::string text;
+  float value;
+};
+
+const std::vector<HeatAccept> heatAccepts = {
+    {__LINE__, &enUS, "0", 0.0f},
+    {__LINE__, &enUS, "0.0", 0.0f},
+    {__LINE__, &enUS, "2.5", 2.5f},
+    {__LINE__, &enUS, "-1", -1.0f},
+    {__LINE__, &enUS, "+1.25", 1.25f},
+    {__LINE__, &enUS, ".5", 0.5f},
+    {__LINE__, &enUS, "5.", 5.0f},
+    {__LINE__, &enUS, "1,000.5", 1000.5f},
+    {__LINE__, &enUS, "1,,0", 10.0f},  // group separators are not checked for placement
+    {__LINE__, &enUS, "1e3", 1000.0f},
+    {__LINE__, &enUS, "1.5E-2", 0.015f},
+    {__LINE__, &enUS, "2e+1", 20.0f},
+    {__LINE__, &enUS, "  12.50  ", 12.5f},
+    {__LINE__, &enUS, "1e-50", 0.0f},  // too small for a float: zero
+    {__LINE__, &enUS, "0e99999999999999999999", 0.0f},
+    {__LINE__, &enUS, "340282346638528859811704183484516925440.00", FLT_MAX},
+    {__LINE__, &enUS, "3.4028235e38", FLT_MAX},
+    {__LINE__, &enUS, "0.000000000000000000000000000000000000000000001", 1e-45f},
+    {__LINE__, &enUS, "0.1000000000000000000000000000000000000000000000000000000001", 0.1f},
+    {__LINE__, &deDE, "2,5", 2.5f},
+    {__LINE__, &deDE, "1.000,5", 1000.5f},
+    {__LINE__, &deDE, "12,50", 12.5f},
+    {__LINE__, &deDE, "1,5e2", 150.0f},
+    {__LINE__, &deDE, "2.5", 25.0f},  // "." groups digits here
+};
+
+const std::vector<Reject> heatRejects = {
+    {__LINE__, &enUS, "", "no digits"},
+    {__LINE__, &enUS, ".", "a decimal separator alone"},
+    {__LINE__, &enUS, "-", "a sign alone"},
+    {__LINE__, &enUS, "-.", "sign and separator, no digit"},
+    {__LINE__, &enUS, "1.2.3", "two decimal separators"},
+    {__LINE__, &enUS, ",5", "group separator before any digit"},
+    {__LINE__, &enUS, "1.5,0", "group separator after the decimal separator"},
+    {__LINE__, &enUS, "1e", "exponent without digits"},
+    {__LINE__, &enUS, "1e+", "exponent sign without digits"},
+    {__LINE__, &enUS, "e5", "exponent without a number"},
+    {__LINE__, &enUS, "1e5.5", "fraction in the exponent"},
+    {__LINE__, &enUS, "- 1", "white space after the sign"},
+    {__LINE__, &enUS, "1 .5", "white space inside"},
+    {__LINE__, &enUS, "0x1p3", "hexadecimal float"},
+    {__LINE__, &enUS, "inf", "infinity"},
+    {__LINE__, &enUS, "NaN", "not a number"},
+    {__LINE__, &enUS, "1e39", "beyond the largest float"},
+    {__LINE__, &enUS, "-3.5e38", "beyond the largest float, negative"},
+    {__LINE__, &enUS, "3.4028236e38", "rounds to infinity"},
+    {__LINE__, &enUS, "1e99999999999999999999999", "huge exponent"},
+    {__LINE__, &enUS, std::string(5000, '9'), "huge digit string"},
+    {__LINE__, &deDE, "2,5,5", "two decimal separators in de-DE"},
+    {__LINE__, &deDE, ".5", "group separator before any digit in de-DE"},
+    {__LINE__, &deDE, "1,5.0", "group separator after the decimal separator in de-DE"},
+};
+
+TEST(NumberRulesTest, HeatRuleAccepts) {
+  for (const auto& c : heatAccepts) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    auto value = parseHeat(c.text, *c.format);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, c.value);
+  }
+}
+
+TEST(NumberRulesTest, HeatRuleRejects) {
+  for (const auto& c : heatRejects) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line) + ": " + c.why);
+    EXPECT_FALSE(parseHeat(c.text, *c.format).has_value());
+  }
+}
+
+TEST(NumberRulesTest, NegativeZeroKeepsItsSign) {
+  auto value = parseHeat("-0.0", enUS);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(*value, 0.0f);
+  EXPECT_TRUE(std::signbit(*value));
+}
+
+TEST(NumberRulesTest, SignsAndSeparatorsMayBeLongerThanOneByte) {
+  // A format whose minus and separators are multi-byte UTF-8 sequences.
+  const NumberFormat wide{"\xE2\x81\xBA", "\xE2\x88\x92", "\xD9\xAB", "\xC2\xA0"};
+  EXPECT_EQ(parseInteger("\xE2\x88\x92" "12", wide), -12);
+  EXPECT_EQ(parseInteger("\xE2\x81\xBA" "12", wide), 12);
+  EXPECT_FALSE(parseInteger("-12", wide).has_value());
+  EXPECT_EQ(parseHeat("1\xC2\xA0" "000\xD9\xAB" "5", wide), 1000.5f);
+  EXPECT_EQ(parseHeat("1e\xE2\x88\x92" "1", wide), 0.1f);
+  EXPECT_FALSE(parseHeat("1\xD9", wide).has_value());  // half a separator
+  EXPECT_EQ(formatFixed(-2.5f, wide), "\xE2\x88\x92" "2\xD9\xAB" "50");
+}
+
+TEST(NumberRulesTest, LongerSignWinsWhenOneBeginsTheOther) {
+  const NumberFormat odd{"-", "--", ".", ","};
+  EXPECT_EQ(parseInteger("--3", odd), -3);
+  EXPECT_EQ(parseInteger("-3", odd), 3);
+}
+
+struct FormatCase {
+  int line;
+  const NumberFormat* format;
+  float value;
+  std::string fixed;
+};
+
+const std::vector<FormatCase> fixedCases = {
+    {__LINE__, &enUS, 12.5f, "12.50"},
+    {__LINE__, &deDE, 12.5f, "12,50"},
+    {__LINE__, &enUS, 0.0f, "0.00"},
+    {__LINE__, &enUS, -0.0f, "0.00"},
+    {__LINE__, &enUS, -0.001f, "0.00"},  // rounds to zero: no sign
+    {__LINE__, &enUS, -1.5f, "-1.50"},
+    {__LINE__, &enUS, 2.675f, "2.67"},  // the float lies just below 2.675
+    {__LINE__, &enUS, 1234567.0f, "1234567.00"},  // no group separators
+    {__LINE__, &deDE, 1234567.0f, "1234567,00"},
+    {__LINE__, &enUS, FLT_MAX, "340282346638528859811704183484516925440.00"},
+};
+
+TEST(NumberRulesTest, FixedFormatHasTwoDecimals) {
+  for (const auto& c : fixedCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    EXPECT_EQ(formatFixed(c.value, *c.format), c.fixed);
+  }
+}
+
+// The filter must accept whatever the read-back writes into the boxes.
+TEST(NumberRulesTest, ReadBackTextsPassTheRules) {
+  for (const NumberFormat* format : {&enUS, &deDE}) {
+    for (std::int32_t v : {0, 1, -1, 99999999, 123456789, INT32_MAX, INT32_MIN}) {
+      SCOPED_TRACE(v);
+      EXPECT_EQ(parseInteger(formatInteger(v, *format), *format), v);
+    }
+    for (float v : {0.0f, 12.5f, -3.25f, 1e-30f, 1e30f, FLT_MAX, -FLT_MAX}) {
+      SCOPED_TRACE(v);
+      auto back = parseHeat(formatFixed(v, *format), *format);
+      ASSERT_TRUE(back.has_value());
+      EXPECT_NEAR(*back, v, std::fabs(v) * 1e-6f + 0.005f);
+    }
+  }
+}
+
+TEST(NumberRulesTest, IntegerFormatUsesTheNegativeSign) {
+  EXPECT_EQ(formatInteger(-250, enUS), "-250");
+  EXPECT_EQ(formatInteger(INT32_MIN, enUS), "-2147483648");
+  EXPECT_EQ(formatInteger(-7, NumberFormat{"+", "\xE2\x88\x92", ".", ","}), "\xE2\x88\x92" "7");
+}
+
+TEST(NumberRulesTest, NonFiniteHeatIsNotReadBackAsANumber) {
+  for (float v : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                  std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_FALSE(parseHeat(formatFixed(v, enUS), enUS).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace marrowkit
