@@ -1,0 +1,304 @@
+// The value editor: writing the player's values and the heat, and the filter
+// that keeps every box readable.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/addresses.h"
+#include "patches/patch.h"
+#include "patches/readback.h"
+#include "support/fake_game.h"
+#include "support/fake_window.h"
+#include "tools/editor.h"
+
+namespace marrowkit {
+namespace {
+
+using testing::FakeGame;
+using testing::FakeProcesses;
+using testing::FakeWindow;
+
+constexpr GameAddress playerBlock = 0x02000000;
+constexpr GameAddress heatRecord = 0x05000000;
+const std::string couldntWrite = "COULDN'T WRITE TO MEMORY!";
+
+struct World {
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  Session session{processes, window};
+  std::vector<std::tuple<CheckedList, int, bool>> markChanges;
+
+  World() {
+    session.gamePid = 1234;
+    session.playerBlockAddress = playerBlock;
+    game.map(playerBlock, 0x400, 0x11);
+    game.pokeValue<std::uint32_t>(heatPointerAddress, heatRecord);
+    game.map(heatRecord, 0x40, 0x11);
+    for (GameAddress a : {heatAddress, heatColonelAddress, heatRegionAddress, heatSplosionAddress,
+                          extraSplosionAddress})
+      game.map(a, 1, 0xEB);
+    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
+    window.onItemCheck = [this](CheckedList list, int index, bool mark) {
+      markChanges.emplace_back(list, index, mark);
+      if (list == CheckedList::trainer) {
+        checkedListBox1_ItemCheck(session, index, mark);
+      } else {
+        checkedListBox2_ItemCheck(session, index, mark);
+      }
+    };
+  }
+
+  std::int32_t playerValue(GameAddress offset) const {
+    return game.peekValue<std::int32_t>(playerBlock + offset);
+  }
+  std::uint8_t heatActive() const { return game.peekValue<std::uint8_t>(heatRecord + heat_record::active); }
+  float heatLevel() const { return game.peekValue<float>(heatRecord + heat_record::level); }
+  bool wroteAt(GameAddress address) const {
+    for (const auto& call : game.writes)
+      if (call.address == address) return true;
+    return false;
+  }
+  void expectHandlesClosed() const {
+    EXPECT_GE(game.handlesOpened, 1);
+    EXPECT_EQ(game.handlesOpened, game.handlesClosed);
+  }
+};
+
+struct EditCase {
+  int line;
+  TextBox box;
+  std::string typed;
+  GameAddress offset;
+  std::int32_t written;
+  std::string boxAfter;
+  std::string status;
+};
+
+const std::vector<EditCase> editCases = {
+    {__LINE__, TextBox::money, "", player_block::money, 0, "0", "Money edited!"},
+    {__LINE__, TextBox::money, "99999999", player_block::money, 99999999, "99999999", "Money edited!"},
+    {__LINE__, TextBox::money, "-5", player_block::money, -5, "-5", "Money edited!"},
+    {__LINE__, TextBox::chaos, "1234", player_block::chaos, 1234, "1234", "Chaos edited!"},
+    {__LINE__, TextBox::chaos, "", player_block::chaos, 0, "0", "Chaos edited!"},
+    {__LINE__, TextBox::weapon, "12", player_block::weaponParts, 12, "12", "Weapon parts edited!"},
+    {__LINE__, TextBox::vehicle, "3", player_block::vehicleParts, 3, "3", "Vehicle parts edited!"},
+    {__LINE__, TextBox::armor, "9", player_block::armorParts, 4, "4", "Armor parts edited!"},
+    {__LINE__, TextBox::armor, "5", player_block::armorParts, 4, "4", "Armor parts edited!"},
+    {__LINE__, TextBox::armor, "4", player_block::armorParts, 4, "4", "Armor parts edited!"},
+    {__LINE__, TextBox::armor, "-3", player_block::armorParts, -3, "-3", "Armor parts edited!"},
+    {__LINE__, TextBox::armor, "", player_block::armorParts, 0, "0", "Armor parts edited!"},
+};
+
+TEST(EditorTest, EditWritesTheBoxIntoItsField) {
+  for (const auto& c : editCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.setText(c.box, c.typed);
+    edit(w.session, c.box);
+    EXPECT_EQ(w.playerValue(c.offset), c.written);
+    ASSERT_EQ(w.game.writes.size(), 1u);  // one field, nothing else
+    EXPECT_EQ(w.game.writes[0].address, playerBlock + c.offset);
+    EXPECT_EQ(w.window.text(c.box), c.boxAfter);
+    EXPECT_EQ(w.window.status(), c.status);
+    w.expectHandlesClosed();
+  }
+}
+
+TEST(EditorTest, UnreadableTextWritesNothing) {
+  for (TextBox box : {TextBox::money, TextBox::armor, TextBox::vehicle}) {
+    World w;
+    w.window.onTextChanged = nullptr;  // let the text in past the filter
+    w.window.setText(box, "12x");
+    edit(w.session, box);
+    EXPECT_EQ(w.window.status(), "Invalid value!");
+    EXPECT_EQ(w.window.text(box), "12x");
+    EXPECT_TRUE(w.game.writes.empty());
+    w.expectHandlesClosed();
+  }
+}
+
+TEST(EditorTest, FailedWriteReportsAndKeepsTheClampedText) {
+  World w;
+  w.game.failWriteAt(playerBlock + player_block::armorParts);
+  w.window.setText(TextBox::armor, "9");
+  edit(w.session, TextBox::armor);
+  EXPECT_EQ(w.window.status(), couldntWrite);
+  EXPECT_EQ(w.window.text(TextBox::armor), "4");
+  w.expectHandlesClosed();
+}
+
+TEST(EditorTest, EmptyHeatBoxWritesZero) {
+  World w;
+  editFloat(w.session, TextBox::heat);
+  EXPECT_EQ(w.window.text(TextBox::heat), "0.0");
+  EXPECT_EQ(w.heatActive(), 0);
+  EXPECT_EQ(w.heatLevel(), 0.0f);
+  EXPECT_EQ(w.window.status(), "Heat edited!");
+  w.expectHandlesClosed();
+}
+
+struct HeatCase {
+  int line;
+  std::string typed;
+  bool antiHeatMarked;
+  float level;
+  std::uint8_t active;
+  bool antiHeatRemoved;
+};
+
+const std::vector<HeatCase> heatCases = {
+    {__LINE__, "2.5", true, 2.5f, 1, true},
+    {__LINE__, "2.5", false, 2.5f, 1, false},
+    {__LINE__, "0", true, 0.0f, 0, false},
+    {__LINE__, "-1", true, -1.0f, 0, false},
+    {__LINE__, "0.01", true, 0.01f, 1, true},
+    {__LINE__, "1e3", false, 1000.0f, 1, false},
+};
+
+TEST(EditorTest, HeatLevelAndAntiHeat) {
+  for (const auto& c : heatCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.mirrorMark(CheckedList::trainer, 5, c.antiHeatMarked);
+    w.window.setText(TextBox::heat, c.typed);
+    editFloat(w.session, TextBox::heat);
+
+    EXPECT_EQ(w.heatLevel(), c.level);
+    EXPECT_EQ(w.heatActive(), c.active);
+    EXPECT_EQ(w.window.status(), "Heat edited!");
+    EXPECT_EQ(w.wroteAt(heatAddress), c.antiHeatRemoved);
+    if (c.antiHeatRemoved) {
+      EXPECT_EQ(w.game.peek(heatAddress, 1), std::vector<std::uint8_t>{0x75});
+      EXPECT_EQ(w.window.statusHistory.front(), "Heat enabled!");
+    }
+    EXPECT_EQ(w.window.checked(CheckedList::trainer, 5), c.antiHeatMarked && !c.antiHeatRemoved);
+    EXPECT_TRUE(w.markChanges.empty());  // the mark is mirrored, not clicked
+    w.expectHandlesClosed();
+  }
+}
+
+TEST(EditorTest, HeatWithAGermanDecimalComma) {
+  World w;
+  w.session.numberFormat = {"+", "-", ",", "."};
+  w.window.setText(TextBox::heat, "2,5");
+  editFloat(w.session, TextBox::heat);
+  EXPECT_EQ(w.heatLevel(), 2.5f);
+}
+
+struct HeatFailureCase {
+  int line;
+  bool pointerUnreadable;
+  GameAddress failingWrite;
+  bool levelWritten;
+};
+
+const std::vector<HeatFailureCase> heatFailureCases = {
+    {__LINE__, true, 0, false},
+    {__LINE__, false, heatRecord + heat_record::active, true},
+    {__LINE__, false, heatRecord + heat_record::level, false},
+};
+
+TEST(EditorTest, HeatFailuresEndWithCouldntWrite) {
+  for (const auto& c : heatFailureCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.mirrorMark(CheckedList::trainer, 5, true);
+    if (c.pointerUnreadable) w.game.failReadAt(heatPointerAddress);
+    if (c.failingWrite) w.game.failWriteAt(c.failingWrite);
+    w.window.setText(TextBox::heat, "7.5");
+    editFloat(w.session, TextBox::heat);
+
+    EXPECT_EQ(w.window.status(), couldntWrite);
+    EXPECT_EQ(w.heatLevel() == 7.5f, c.levelWritten);
+    // Anti-Heat goes in any case: its removal comes before the heat writes.
+    EXPECT_EQ(w.game.peek(heatAddress, 1), std::vector<std::uint8_t>{0x75});
+    EXPECT_FALSE(w.window.checked(CheckedList::trainer, 5));
+    if (c.pointerUnreadable) {
+      EXPECT_FALSE(w.wroteAt(heatRecord + heat_record::active));
+      EXPECT_FALSE(w.wroteAt(heatRecord + heat_record::level));
+    }
+    w.expectHandlesClosed();
+  }
+}
+
+TEST(EditorTest, UnreadableHeatTextWritesNothing) {
+  World w;
+  w.window.mirrorMark(CheckedList::trainer, 5, true);
+  w.window.onTextChanged = nullptr;
+  w.window.setText(TextBox::heat, "5..");
+  editFloat(w.session, TextBox::heat);
+  EXPECT_EQ(w.window.status(), "Invalid value!");
+  EXPECT_TRUE(w.game.writes.empty());
+  EXPECT_TRUE(w.window.checked(CheckedList::trainer, 5));
+  w.expectHandlesClosed();
+}
+
+// Typing into a box: the filter keeps or undoes each change.
+struct TypingCase {
+  int line;
+  TextBox box;
+  std::string before;  // accepted text already in the box
+  std::string typed;   // the whole new text
+  std::string after;
+};
+
+const std::vector<TypingCase> typingCases = {
+    {__LINE__, TextBox::money, "12", "12a", "12"},
+    {__LINE__, TextBox::money, "", "-", ""},
+    {__LINE__, TextBox::money, "12", "-12", "-12"},
+    {__LINE__, TextBox::money, "1", "", ""},
+    {__LINE__, TextBox::chaos, "5", "5.0", "5"},
+    {__LINE__, TextBox::weapon, "5", "5,000", "5"},
+    {__LINE__, TextBox::armor, "3", "x", "3"},
+    {__LINE__, TextBox::vehicle, "7", "", "7"},
+    {__LINE__, TextBox::vehicle, "7", "7b", "7"},
+    {__LINE__, TextBox::vehicle, "7", "71", "71"},
+    {__LINE__, TextBox::heat, "2.5", "2.5.", "2.5"},
+    {__LINE__, TextBox::heat, "2.5", "2.5e", "2.5"},
+    {__LINE__, TextBox::heat, "2.5", "2.5e1", "2.5e1"},
+    {__LINE__, TextBox::heat, "2.5", "", ""},
+    {__LINE__, TextBox::heat, "", "q", ""},
+    {__LINE__, TextBox::money, "1", "99999999999", "1"},
+};
+
+TEST(EditorTest, FilterKeepsBoxesReadable) {
+  for (const auto& c : typingCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.setText(c.box, c.before);
+    w.window.setText(c.box, c.typed);
+    EXPECT_EQ(w.window.text(c.box), c.after);
+    EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(c.box)], c.after);
+    if (c.after != c.typed) EXPECT_TRUE(w.window.caretAtEnd[static_cast<int>(c.box)]);
+  }
+}
+
+TEST(EditorTest, EmptyVehicleBoxWithNothingAcceptedStaysEmpty) {
+  World w;
+  w.window.setText(TextBox::vehicle, "z");
+  EXPECT_EQ(w.window.text(TextBox::vehicle), "");
+  EXPECT_TRUE(w.window.caretAtEnd[static_cast<int>(TextBox::vehicle)]);
+  EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::vehicle)], "");
+}
+
+TEST(EditorTest, FilterNeverTouchesTheGameOrTheStatus) {
+  World w;
+  w.window.setStatus("kept");
+  w.window.setText(TextBox::money, "abc");
+  w.window.setText(TextBox::heat, "1.5");
+  EXPECT_EQ(w.window.status(), "kept");
+  EXPECT_EQ(w.game.handlesOpened, 0);
+  EXPECT_TRUE(w.game.writes.empty());
+}
+
+TEST(EditorTest, SpawnBoxesAreNotFiltered) {
+  World w;
+  w.window.setText(spawnBox(1), "car34");
+  EXPECT_EQ(w.window.text(spawnBox(1)), "car34");
+}
+
+}  // namespace
+}  // namespace marrowkit
