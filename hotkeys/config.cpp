@@ -172,8 +172,10 @@ void applyLine(Session& session, std::string_view line) {
   else applySetting(session, *entry);
 }
 
-// Cuts text, already free of the carriage returns of its line ends, into the
-// pieces that a reader with a fixed line buffer sees.
+// Cuts text into the pieces that a reader with a fixed line buffer sees.
+// Windows' text mode would drop the carriage return before each line feed
+// first; that changes nothing here, since the scan takes it for white space
+// and it cannot move a piece boundary into the text of its line.
 void applyText(Session& session, std::string_view text) {
   while (!text.empty()) {
     const std::size_t newline = text.find('\n');
@@ -184,23 +186,17 @@ void applyText(Session& session, std::string_view text) {
   }
 }
 
-// Drops the carriage return in front of each line feed, as a text-mode read
-// does on Windows; a lone carriage return stays.
-std::string withLineFeeds(std::string_view raw) {
-  std::string text;
-  text.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i)
-    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) text.push_back(raw[i]);
-  return text;
-}
-
 enum class ReadResult { read, missing, unreadable };
 
 // Reads the whole file, up to the end or the first read error.
 ReadResult readFile(const char* path, std::string& raw) {
   errno = 0;
   File file = openFile(path, "rb");
-  if (!file) return errno == ENOENT ? ReadResult::missing : ReadResult::unreadable;
+  if (!file) {
+    // Only a path that leads to nothing may be created; anything else that
+    // is there (locked, not a file, a link loop) belongs to the user.
+    return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::unreadable;
+  }
   char chunk[4096];
   for (;;) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
@@ -245,7 +241,7 @@ void loadConfig(Session& session, const char* path) {
       if (readFile(path, raw) != ReadResult::read) return;
       break;
   }
-  applyText(session, withLineFeeds(raw));
+  applyText(session, raw);
 }
 
 }  // namespace marrowkit

@@ -180,6 +180,22 @@ TEST_F(ConfigTest, ExistingUnreadableFileIsNeverOverwritten) {
   expectDefaultsInForce(window);
 }
 
+TEST_F(ConfigTest, PathThroughAFileIsNeitherCreatedNorDefaulted) {
+  writeFile("not a folder");
+  path = path / "config.ini";
+  load();
+  expectNothingConfigured(window);
+  EXPECT_EQ(fileBytes(dir / "config.ini"), "not a folder");
+}
+
+TEST_F(ConfigTest, LinkLoopIsLeftAloneAndDefaultsApply) {
+  fs::create_symlink("config.ini", path);
+  load();
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(fs::read_symlink(path), "config.ini");
+  expectDefaultsInForce(window);
+}
+
 struct BindingCase {
   int line;
   std::string text;
@@ -218,6 +234,7 @@ const BindingCase bindingCases[] = {
     // The scan stops at a NUL, as in a C string.
     {__LINE__, std::string("#antiheat\0 f6\n", 14), -1, 0, false},
     {__LINE__, std::string("#antiheat f6\0x\n", 15), antiheat, 0x75, false},
+    {__LINE__, std::string("#antiheat f7\n#antiheat \0f6\n", 27), antiheat, 0x76, false},
     // Tokens up to 254 characters are taken; longer ones void their line.
     {__LINE__, "#antiheat f6\n#antiheat " + std::string(253, '!') + "f\n", antiheat, 0x46, true},
     {__LINE__, "#antiheat f6\n#antiheat " + std::string(254, '!') + "f\n", antiheat, 0x75, false},
@@ -274,6 +291,7 @@ const SettingCase settingCases[] = {
     {__LINE__, "$spawn3 car1\n$spawn3 car2\n", false, 3, "car2"},
     {__LINE__, "$spawn3 car1\n$spawn3\n", false, 3, "car1"},
     {__LINE__, "$spawn1 \xE4x\n", false, 1, "\xE4x"},
+    {__LINE__, std::string("$spawn1 car1\0x\n", 15), false, 1, "car1"},
     {__LINE__, "$spawn9 obj06\n", false, 9, "obj06"},
     {__LINE__, "$spawn0 car1\n", false, 0, ""},
     {__LINE__, "$spawn10 car1\n", false, 0, ""},

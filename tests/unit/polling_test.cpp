@@ -1,0 +1,433 @@
+// Hotkey polling on the timer's clock: exact modifiers, repeat and release,
+// the list toggles with their sound cues, time presets and spawns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/addresses.h"
+#include "hotkeys/keys.h"
+#include "hotkeys/polling.h"
+#include "patches/readback.h"
+#include "support/fake_game.h"
+#include "support/fake_window.h"
+
+namespace marrowkit {
+namespace {
+
+using testing::FakeGame;
+using testing::FakeProcesses;
+using testing::FakeWindow;
+
+constexpr int vkShift = 0x10, vkCtrl = 0x11, vkAlt = 0x12;
+constexpr int vkF2 = 0x71, vkF4 = 0x73;
+
+struct FakeKeyboard : Keyboard {
+  bool keyPressed(int vk) override {
+    asked.push_back(vk);
+    return everythingDown || held.count(vk) != 0;
+  }
+  bool modifierDown(int vk) override { return everythingDown || held.count(vk) != 0; }
+
+  std::set<int> held;  // keys and modifiers that are down
+  bool everythingDown = false;
+  std::vector<int> asked;
+};
+
+struct RecordingSound : SoundPlayer {
+  void play(const char* resourceName) override { played.emplace_back(resourceName); }
+  std::vector<std::string> played;
+};
+
+struct MarkChange {
+  CheckedList list;
+  int index;
+  bool mark;
+  int selectedAtChange;
+  bool operator==(const MarkChange&) const = default;
+};
+
+constexpr GameAddress timeRecord = 0x05000000;
+constexpr GameAddress playerBlock = 0x03000000;
+
+struct PollingTest : ::testing::Test {
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  Session session{processes, window};
+  FakeKeyboard keyboard;
+  RecordingSound sound;
+  std::vector<MarkChange> markChanges;
+  int tickCount = 0;
+
+  void SetUp() override {
+    keyBinds = keybinds();
+    curTime = 0.0;
+    sounds = false;
+    session.gamePid = 1234;
+    session.playerBlockAddress = playerBlock;
+    game.map(playerBlock, 0x400);
+    game.pokeValue<std::uint32_t>(timeAddress, timeRecord);
+    game.map(timeRecord, 0x40);
+    game.map(spawnRequestAddress, 12);
+    game.map(vehicleIdAddress, 4);
+    window.onItemCheck = [this](CheckedList list, int i, bool mark) {
+      const int selected = list == CheckedList::trainer ? window.selectedTrainer : window.selectedTime;
+      markChanges.push_back({list, i, mark, selected});
+    };
+  }
+  void TearDown() override {
+    keyBinds = keybinds();
+    curTime = 0.0;
+    sounds = false;
+  }
+
+  // One timer tick, as the trainer's tick handler makes it.
+  void tick() {
+    ++tickCount;
+    curTime += 0.001;
+    checkKeyBinds(session, keyboard, sound);
+  }
+
+  std::size_t writesAt(GameAddress address) const {
+    std::size_t n = 0;
+    for (const auto& w : game.writes) n += w.address == address;
+    return n;
+  }
+  // Everything an event can do leaves one of these traces.
+  std::size_t firings() const {
+    return markChanges.size() + writesAt(timeRecord + time_record::hour) +
+           writesAt(spawnRequestAddress);
+  }
+};
+
+struct RepeatCase {
+  int line;
+  KEYS event;
+  const char* description;
+  int vk;
+  double startTime;
+  int holdTicks;
+  int shortGap;  // a held key fires again after this many ticks or one more
+};
+
+const RepeatCase repeatCases[] = {
+    {__LINE__, infinitehealth, "f2", vkF2, 0.0, 8000, 2030},
+    {__LINE__, resistexplosions, "f7", 0x76, 0.0, 8000, 2030},
+    {__LINE__, infinitehealth, "f2", vkF2, 1234.567, 8000, 2030},
+    {__LINE__, freezedaytime, "f8", 0x77, 0.0, 1000, 30},
+    {__LINE__, superspeeddaytime, "!f9", 0x78, 0.0, 1000, 30},
+    {__LINE__, superspeeddaytime, "f9", 0x78, 98765.4321, 1000, 30},
+    {__LINE__, daytimenight, "pagedown", 0x22, 0.0, 1000, 30},
+    {__LINE__, spawn9, "numpad9", 0x69, 0.0, 1000, 30},
+};
+
+TEST_F(PollingTest, HeldKeyFiresAtOnceThenAfterItsDelay) {
+  for (const RepeatCase& c : repeatCases) {
+    SCOPED_TRACE(c.line);
+    keyBinds = keybinds();
+    curTime = c.startTime;
+    setKey(c.event, c.description);
+    keyboard.held = {c.vk};
+    if (keyBinds.keys[c.event].shift) keyboard.held.insert(vkShift);
+    std::vector<int> fired;
+    for (int t = 1; t <= c.holdTicks; ++t) {
+      const std::size_t before = firings();
+      tick();
+      if (firings() != before) fired.push_back(t);
+      ASSERT_LE(firings() - before, 1u) << "tick " << t;
+    }
+    ASSERT_GE(fired.size(), 3u);
+    EXPECT_EQ(fired.front(), 1);
+    for (std::size_t i = 1; i < fired.size(); ++i) {
+      const int gap = fired[i] - fired[i - 1];
+      EXPECT_TRUE(gap == c.shortGap || gap == c.shortGap + 1) << "gap " << gap << " at " << fired[i];
+    }
+    EXPECT_LE(c.holdTicks - fired.back(), c.shortGap) << "a firing is missing at the end";
+  }
+}
+
+TEST_F(PollingTest, ReadyAtFollowsTheTwoStepsAndReleaseClearsIt) {
+  setKey(infinitehealth, "f2");
+  setKey(freezedaytime, "f8");
+  keyboard.held = {vkF2, 0x77};
+  tick();
+  const double firedAt = curTime;
+  EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, (firedAt + 0.03) + 2.0);
+  EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, firedAt + 0.03);
+
+  // Held with a modifier that the binding does not want: no firing, no reset.
+  keyboard.held = {vkF2, 0x77, vkShift};
+  tick();
+  EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, (firedAt + 0.03) + 2.0);
+  EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, firedAt + 0.03);
+
+  keyboard.held = {};
+  tick();
+  EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, 0.0);
+  EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, 0.0);
+
+  // A fresh press fires at once, long before the repeat delay.
+  keyboard.held = {vkF2};
+  tick();
+  const std::vector<MarkChange> expected = {
+      {CheckedList::trainer, 0, true, 0}, {CheckedList::time, 0, true, 0},
+      {CheckedList::trainer, 0, false, 0}};
+  EXPECT_EQ(markChanges, expected);
+}
+
+struct ReadyCase {
+  int line;
+  double readyAt;
+  bool fires;
+};
+
+TEST_F(PollingTest, FiresOnceTheClockHasReachedReadyAt) {
+  constexpr double now = 1.234;
+  const ReadyCase cases[] = {
+      {__LINE__, 0.0, true},
+      {__LINE__, now, true},
+      {__LINE__, std::nextafter(now, 0.0), true},
+      {__LINE__, std::nextafter(now, 2.0), false},
+      {__LINE__, now + 0.03, false},
+  };
+  setKey(freezedaytime, "f8");
+  keyboard.held = {0x77};
+  for (const ReadyCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    markChanges.clear();
+    curTime = now;
+    keyBinds.keys[freezedaytime].readyAt = c.readyAt;
+    checkKeyBinds(session, keyboard, sound);
+    EXPECT_EQ(markChanges.size(), c.fires ? 1u : 0u);
+    EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, c.fires ? now + 0.03 : c.readyAt);
+  }
+}
+
+TEST_F(PollingTest, OneKeyForTwoEventsFiresBothInOnePollWithTheirSounds) {
+  sounds = true;
+  setKey(strongrope, "f4");
+  setKey(multipleropes, "f4");
+  keyboard.held = {vkF4};
+  tick();
+  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 2, true, 2},
+                                                  {CheckedList::trainer, 3, true, 3}}));
+  EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "beep"}));
+
+  keyboard.held = {};
+  tick();
+  keyboard.held = {vkF4};
+  tick();
+  EXPECT_FALSE(window.checked(CheckedList::trainer, 2));
+  EXPECT_FALSE(window.checked(CheckedList::trainer, 3));
+  EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "beep", "clack", "clack"}));
+}
+
+struct ModifierCase {
+  int line;
+  const char* description;
+  std::set<int> held;
+  bool fires;
+};
+
+const ModifierCase modifierCases[] = {
+    {__LINE__, "f2", {vkF2}, true},
+    {__LINE__, "f2", {vkF2, vkShift}, false},
+    {__LINE__, "f2", {vkF2, vkAlt}, false},
+    {__LINE__, "f2", {vkF2, vkCtrl}, false},
+    {__LINE__, "f2", {vkShift}, false},
+    {__LINE__, "!f2", {vkF2}, false},
+    {__LINE__, "!f2", {vkF2, vkShift}, true},
+    {__LINE__, "!f2", {vkF2, vkShift, vkCtrl}, false},
+    {__LINE__, "!f2", {vkF2, vkShift, vkAlt}, false},
+    {__LINE__, "-f2", {vkF2, vkAlt}, true},
+    {__LINE__, ".f2", {vkF2, vkCtrl}, true},
+    {__LINE__, ".f2", {vkF2, vkCtrl, vkAlt}, false},
+    {__LINE__, "!-f2", {vkF2, vkShift, vkAlt}, true},
+    {__LINE__, "!-f2", {vkF2, vkAlt}, false},
+    {__LINE__, ".-!f2", {vkF2, vkShift, vkAlt, vkCtrl}, true},
+    {__LINE__, "!-.f2", {vkShift, vkAlt, vkCtrl}, false},
+};
+
+TEST_F(PollingTest, ModifiersMatchExactly) {
+  for (const ModifierCase& c : modifierCases) {
+    SCOPED_TRACE(c.line);
+    keyBinds = keybinds();
+    window.trainerMarks = {};
+    markChanges.clear();
+    setKey(antiheat, c.description);
+    keyboard.held = c.held;
+    tick();
+    EXPECT_EQ(window.checked(CheckedList::trainer, 5), c.fires);
+    EXPECT_EQ(markChanges.size(), c.fires ? 1u : 0u);
+  }
+}
+
+TEST_F(PollingTest, ShiftTellsTwoBindingsOfOneKeyApart) {
+  setKey(infinitehealth, "f2");
+  setKey(infiniteammo, "!f2");
+  keyboard.held = {vkF2, vkShift};
+  tick();
+  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 1, true, 1}}));
+  keyboard.held = {};
+  tick();
+  keyboard.held = {vkF2};
+  tick();
+  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 1, true, 1},
+                                                  {CheckedList::trainer, 0, true, 0}}));
+}
+
+TEST_F(PollingTest, EventWithoutKeyNeverFiresNorAsksTheKeyboard) {
+  sounds = true;
+  for (int event = 0; event < keyEventCount; ++event) setKey(static_cast<KEYS>(event), "!-.");
+  keyboard.everythingDown = true;
+  for (int t = 0; t < 100; ++t) tick();
+  EXPECT_TRUE(markChanges.empty());
+  EXPECT_TRUE(game.writes.empty());
+  EXPECT_TRUE(sound.played.empty());
+  EXPECT_TRUE(keyboard.asked.empty());
+}
+
+struct ToggleCase {
+  int line;
+  KEYS event;
+  const char* description;
+  int vk;
+  CheckedList list;
+  int index;
+};
+
+const ToggleCase toggleCases[] = {
+    {__LINE__, infinitehealth, "f2", vkF2, CheckedList::trainer, 0},
+    {__LINE__, infiniteammo, "f3", 0x72, CheckedList::trainer, 1},
+    {__LINE__, strongrope, "f4", vkF4, CheckedList::trainer, 2},
+    {__LINE__, multipleropes, "f4", vkF4, CheckedList::trainer, 3},
+    {__LINE__, invisiblecrosshair, "f5", 0x74, CheckedList::trainer, 4},
+    {__LINE__, antiheat, "f6", 0x75, CheckedList::trainer, 5},
+    {__LINE__, resistexplosions, "f7", 0x76, CheckedList::trainer, 6},
+    {__LINE__, freezedaytime, "f8", 0x77, CheckedList::time, 0},
+    {__LINE__, superspeeddaytime, "f9", 0x78, CheckedList::time, 1},
+};
+
+TEST_F(PollingTest, ListEventSelectsItsItemThenTogglesItWithASound) {
+  sounds = true;
+  for (const ToggleCase& c : toggleCases) {
+    SCOPED_TRACE(c.line);
+    keyBinds = keybinds();
+    markChanges.clear();
+    sound.played.clear();
+    // Another item selected, and the item's neighbours marked: only this one moves.
+    window.select(c.list, c.index == 0 ? 1 : 0);
+    window.trainerMarks.fill(true);
+    window.timeMarks.fill(true);
+    window.mirrorMark(c.list, c.index, false);
+    setKey(c.event, c.description);
+    keyboard.held = {c.vk};
+    tick();
+    EXPECT_EQ(markChanges, (std::vector<MarkChange>{{c.list, c.index, true, c.index}}));
+    EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
+    for (int i = 0; i < trainerItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::trainer, i)) << i;
+    for (int i = 0; i < timeItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::time, i)) << i;
+
+    keyboard.held = {};
+    tick();
+    keyboard.held = {c.vk};
+    tick();
+    EXPECT_FALSE(window.checked(c.list, c.index));
+    EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "clack"}));
+  }
+}
+
+TEST_F(PollingTest, SoundsOffTogglesSilently) {
+  setKey(infinitehealth, "f2");
+  setKey(freezedaytime, "f2");
+  keyboard.held = {vkF2};
+  tick();
+  EXPECT_TRUE(window.checked(CheckedList::trainer, 0));
+  EXPECT_TRUE(window.checked(CheckedList::time, 0));
+  EXPECT_TRUE(sound.played.empty());
+}
+
+struct TimeCase {
+  int line;
+  KEYS event;
+  const char* description;
+  int vk;
+  int hour;
+};
+
+const TimeCase timeCases[] = {
+    {__LINE__, daytimedawn, "home", 0x24, 6},
+    {__LINE__, daytimenoon, "end", 0x23, 12},
+    {__LINE__, daytimedusk, "pageup", 0x21, 18},
+    {__LINE__, daytimenight, "pagedown", 0x22, 24},
+};
+
+TEST_F(PollingTest, TimeEventsSetTheHourAndSliderWithoutSound) {
+  sounds = true;
+  for (const TimeCase& c : timeCases) {
+    SCOPED_TRACE(c.line);
+    keyBinds = keybinds();
+    game.writes.clear();
+    window.setHourSlider(-1);
+    setKey(c.event, c.description);
+    keyboard.held = {c.vk};
+    tick();
+    ASSERT_EQ(writesAt(timeRecord + time_record::hour), 1u);
+    EXPECT_EQ(game.peekValue<float>(timeRecord + time_record::hour), float(c.hour));
+    EXPECT_EQ(window.hourSlider, c.hour);
+    EXPECT_TRUE(markChanges.empty());
+  }
+  EXPECT_TRUE(sound.played.empty());
+}
+
+TEST_F(PollingTest, SpawnEventsSpawnWhatTheirBoxHoldsNowWithoutSound) {
+  sounds = true;
+  for (int n = 1; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    keyBinds = keybinds();
+    game.writes.clear();
+    for (int box = 1; box <= 9; ++box) window.setText(spawnBox(box), "car" + std::to_string(box));
+    window.setText(spawnBox(n), "car" + std::to_string(100 + n));  // typed since start-up
+    setKey(static_cast<KEYS>(spawn1 + n - 1), ("numpad" + std::to_string(n)).c_str());
+    keyboard.held = {0x60 + n};
+    tick();
+    ASSERT_EQ(writesAt(spawnRequestAddress), 1u);
+    EXPECT_EQ(game.peekValue<std::int32_t>(vehicleIdAddress), 100 + n);
+    EXPECT_EQ(game.peekValue<std::uint8_t>(spawnRequestAddress), 1u);
+  }
+  EXPECT_TRUE(sound.played.empty());
+  EXPECT_TRUE(markChanges.empty());
+}
+
+TEST_F(PollingTest, HotkeyAppliesAndRemovesThePatchThroughTheListHandler) {
+  sounds = true;
+  window.onItemCheck = [this](CheckedList list, int i, bool mark) {
+    if (list == CheckedList::trainer) checkedListBox1_ItemCheck(session, i, mark);
+    else checkedListBox2_ItemCheck(session, i, mark);
+  };
+  game.map(healthAddress, 6);
+  game.map(breathAddress, 4);
+  setKey(infinitehealth, "f2");
+  keyboard.held = {vkF2};
+  tick();
+  EXPECT_EQ(game.peek(healthAddress, 6), (std::vector<std::uint8_t>{0xE9, 0x42, 0x01, 0x00, 0x00, 0x90}));
+  EXPECT_EQ(game.peek(breathAddress, 4), (std::vector<std::uint8_t>{0x90, 0x90, 0x90, 0x90}));
+  EXPECT_EQ(window.status(), "Health patched!");
+  EXPECT_EQ(window.selectedTrainer, 0);
+  EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
+
+  keyboard.held = {};
+  tick();
+  keyboard.held = {vkF2};
+  tick();
+  EXPECT_EQ(game.peek(healthAddress, 6), (std::vector<std::uint8_t>{0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}));
+  EXPECT_EQ(window.status(), "Health unpatched!");
+  EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "clack"}));
+  EXPECT_EQ(game.handlesOpened, game.handlesClosed);
+}
+
+}  // namespace
+}  // namespace marrowkit
