@@ -111,7 +111,7 @@ void describePatches(Text& text) {
     std::string pair;
     for (std::size_t j = i; j < i + 2 && j < groups.size(); ++j) {
       char cell[64];
-      std::snprintf(cell, sizeof cell, "  %-19s %-9s", groups[j].name,
+      std::snprintf(cell, sizeof cell, "  %-19s %-8s", groups[j].name,
                     formName(currentForm(groups[j])));
       pair += cell;
     }
@@ -136,10 +136,12 @@ void describeLoop(Text& text) {
   const std::uint32_t lost = faults.loopValueLost, wrong = faults.wrongSpawnerObject,
                       refused = faults.vehicleAnswerLost, unfinished = faults.spawnWithoutFinish,
                       full = faults.logFull;
-  if (lost + wrong + refused + unfinished + full != 0) {
-    text.line("  FAULTS: loop eax %u, spawner ecx %u, vehicle answer %u, unfinished %u, "
-              "log full %u",
-              lost, wrong, refused, unfinished, full);
+  if (lost + wrong + refused != 0) {
+    text.line("  FAULT passes: eax lost %u, spawner ecx %u, vehicle answer %u", lost, wrong,
+              refused);
+  }
+  if (unfinished + full != 0) {
+    text.line("  FAULT spawns: unfinished %u, not logged (log full) %u", unfinished, full);
   }
 }
 
@@ -155,26 +157,44 @@ void describeSpawns(Text& text) {
   }
 }
 
-std::string describeGame() {
+std::string describeGame(const std::string& started) {
   Text text;
+  text.line("%s", started.c_str());
+  text.line("%s", "");
   describePlayer(text);
   describeRecords(text);
+  text.line("%s", "");
   text.line("Patches");
   describePatches(text);
+  text.line("%s", "");
   text.line("Injected routines");
   describeHooks(text);
+  text.line("%s", "");
   describeLoop(text);
   describeSpawns(text);
   return text.str();
 }
 
+std::string describeOptions(const Options& options) {
+  std::string text = "Stand-in game, started with ";
+  switch (options.world) {
+    case World::loaded: text += "a loaded world"; break;
+    case World::noWorld: text += "no world"; break;
+    case World::noPlayerBlock: text += "no player block"; break;
+  }
+  if (options.patched) text += ", patches applied";
+  return text;
+}
+
 struct WindowState {
+  std::string started;
   HWND label = nullptr;
+  HFONT font = nullptr;
   std::string shown;
 };
 
 void refresh(WindowState& state) {
-  std::string text = describeGame();
+  std::string text = describeGame(state.started);
   if (text == state.shown) return;
   state.shown = std::move(text);
   SetWindowTextA(state.label, state.shown.c_str());
@@ -191,8 +211,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       state->label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                                      6, 4, client.right - 12, client.bottom - 8, window, nullptr,
                                      nullptr, nullptr);
+      // The columns line up only in a fixed-pitch font.
+      state->font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                FIXED_PITCH | FF_MODERN, L"Courier New");
       SendMessageW(state->label, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+                   reinterpret_cast<WPARAM>(state->font ? state->font
+                                                        : GetStockObject(ANSI_FIXED_FONT)),
+                   FALSE);
       refresh(*state);
       SetTimer(window, refreshTimer, refreshMilliseconds, nullptr);
       return 0;
@@ -206,6 +232,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (state && wParam == refreshTimer) refresh(*state);
       return 0;
     case WM_DESTROY:
+      KillTimer(window, refreshTimer);
+      if (state && state->font) DeleteObject(state->font);
       PostQuitMessage(0);
       return 0;
   }
@@ -245,8 +273,9 @@ int main(int argc, char** argv) {
   if (!RegisterClassW(&windowClass)) return fail("the window class cannot be registered");
 
   WindowState state;
+  state.started = describeOptions(*options);
   HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Just Cause 2",
-                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 500, 470,
+                                WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 520, 480,
                                 nullptr, nullptr, instance, &state);
   if (!window) return fail("the window cannot be created");
   ShowWindow(window, SW_SHOWNORMAL);
