@@ -14,7 +14,7 @@ const std::wstring_view welcomeText =
 // The numbers stand under the ticks of the hour slider.
 const std::wstring_view hourScale = L"  0            6           12           18          24";
 
-const std::wstring_view creditText = L"Marrowkit v3.05b1 - made by the Marrowkit team";
+const std::wstring_view creditText = L"Marrowkit v3.05b1 by the Marrowkit team";
 
 namespace {
 

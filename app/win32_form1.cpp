@@ -59,7 +59,8 @@ ClassStyle classStyleOf(const layout::Control& control) {
   constexpr DWORD child = WS_CHILD | WS_VISIBLE;
   switch (control.kind) {
     case Kind::label:
-      return {WC_STATICW, child | SS_LEFT | SS_NOPREFIX, 0};
+      // One line each: the hour scale must keep its numbers under the ticks.
+      return {WC_STATICW, child | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
     case Kind::statusLabel:
       return {WC_STATICW, child | SS_OWNERDRAW, 0};
     case Kind::helpLabel:

@@ -1,0 +1,315 @@
+#include "app/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace marrowkit::layout {
+namespace {
+
+namespace id = control_id;
+
+bool takesFocus(Kind kind) {
+  return kind == Kind::edit || kind == Kind::readOnlyEdit || kind == Kind::button ||
+         kind == Kind::tabControl || kind == Kind::checkedList || kind == Kind::trackBar;
+}
+
+// Focusable controls of one parent, in creation (= keyboard) order.
+std::vector<int> keyboardOrder(int parent) {
+  std::vector<int> order;
+  for (const auto& c : controls()) {
+    if (c.parent == parent && takesFocus(c.kind)) order.push_back(c.id);
+  }
+  return order;
+}
+
+int indexOf(int controlId) {
+  const auto all = controls();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].id == controlId) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST(LayoutTable, EveryControlHasItsOwnIdAndAParentBuiltBeforeIt) {
+  std::set<int> seen;
+  for (const auto& c : controls()) {
+    SCOPED_TRACE(c.id);
+    EXPECT_NE(c.id, 0);
+    EXPECT_TRUE(seen.insert(c.id).second) << "id used twice";
+    if (c.parent != 0) {
+      EXPECT_TRUE(seen.count(c.parent)) << "parent built after its child";
+      const Control* parent = findControl(c.parent);
+      ASSERT_NE(parent, nullptr);
+      EXPECT_TRUE(parent->kind == Kind::page || parent->kind == Kind::panel);
+    }
+  }
+  for (int pageId : pageIds) EXPECT_EQ(findControl(pageId)->kind, Kind::page);
+}
+
+TEST(LayoutTable, EveryControlLiesInsideItsParentsClientArea) {
+  constexpr int panelBorder = 1;  // single-line border on each side
+  for (const auto& c : controls()) {
+    SCOPED_TRACE(c.id);
+    int width = clientWidth;
+    int height = clientHeight;
+    if (c.parent != 0) {
+      const Control* parent = findControl(c.parent);
+      ASSERT_NE(parent, nullptr);
+      width = parent->kind == Kind::page ? pageClientWidth : parent->rect.width - 2 * panelBorder;
+      height = parent->kind == Kind::page ? pageClientHeight : parent->rect.height - 2 * panelBorder;
+    }
+    EXPECT_GE(c.rect.x, 0);
+    EXPECT_GE(c.rect.y, 0);
+    EXPECT_GT(c.rect.width, 0);
+    EXPECT_GT(c.rect.height, 0);
+    EXPECT_LE(c.rect.x + c.rect.width, width);
+    EXPECT_LE(c.rect.y + c.rect.height, height);
+  }
+}
+
+TEST(LayoutTable, SpawnPanelsAreNumberedLikeANumericKeypad) {
+  // spawnBoxN sits in the panel at column (N-1)%3 and row 2-(N-1)/3, with
+  // its button; the columns and rows are 67 and 64 pixels apart.
+  for (int n = 1; n <= 9; ++n) {
+    SCOPED_TRACE(n);
+    const Control* box = findControl(id::spawnBox1 + n - 1);
+    const Control* button = findControl(id::spawnButton1 + n - 1);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(box->parent, button->parent);
+    const Control* panel = findControl(box->parent);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->kind, Kind::panel);
+    EXPECT_EQ(panel->rect.x, 6 + 67 * ((n - 1) % 3));
+    EXPECT_EQ(panel->rect.y, 6 + 64 * (2 - (n - 1) / 3));
+    EXPECT_EQ(button->text, L"Spawn");
+    EXPECT_EQ(box->maxLength, 0);
+  }
+}
+
+TEST(LayoutTable, KeyboardOrderOfEachParent) {
+  const struct {
+    int line;
+    int parent;
+    std::vector<int> order;
+  } cases[] = {
+      {__LINE__, 0, {id::player_box, id::tabControl1}},
+      {__LINE__,
+       id::tabPage2,
+       {id::money_box, id::button1, id::chaos_box, id::button2, id::weapon_box, id::button3,
+        id::vehicle_box, id::button4, id::armor_box, id::button5, id::heat_box, id::button6}},
+      {__LINE__,
+       id::tabPage3,
+       {id::checkedListBox2, id::button8, id::button9, id::button10, id::button11, id::trackBar1,
+        id::trackBar2}},
+      {__LINE__, id::panel1, {id::spawnButton1 + 6, id::spawnBox1 + 6}},
+      {__LINE__, id::panel1 + 8, {id::spawnButton1 + 2, id::spawnBox1 + 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(keyboardOrder(c.parent), c.order);
+  }
+  // The pages follow the tab control, so the keyboard reaches the tab first.
+  for (int pageId : pageIds) EXPECT_GT(indexOf(pageId), indexOf(id::tabControl1));
+}
+
+TEST(LayoutTable, TypedLengthLimitsOfTheValueBoxes) {
+  const struct {
+    int line;
+    int box;
+    int maxLength;
+  } cases[] = {
+      {__LINE__, id::money_box, 8},   {__LINE__, id::chaos_box, 8}, {__LINE__, id::weapon_box, 8},
+      {__LINE__, id::vehicle_box, 8}, {__LINE__, id::armor_box, 1}, {__LINE__, id::heat_box, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Control* box = findControl(c.box);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->kind, Kind::edit);
+    EXPECT_EQ(box->maxLength, c.maxLength);
+  }
+}
+
+TEST(LayoutTable, SlidersStartInsideTheirRanges) {
+  for (const auto& bar : trackBars()) {
+    SCOPED_TRACE(bar.id);
+    ASSERT_NE(findControl(bar.id), nullptr);
+    EXPECT_EQ(findControl(bar.id)->kind, Kind::trackBar);
+    EXPECT_LE(bar.minimum, bar.position);
+    EXPECT_LE(bar.position, bar.maximum);
+    EXPECT_GT(bar.tickFrequency, 0);
+  }
+}
+
+TEST(LayoutTexts, WelcomeTextEndsWithALineBreakAndAContactAddress) {
+  const std::wstring_view opening =
+      L"Thank you for choosing Marrowkit. Load into the map before changing anything. All "
+      L"crashes are fixed, but please, let us know if something fucks up at:\r\n";
+  ASSERT_TRUE(welcomeText.starts_with(opening));
+  const auto address = welcomeText.substr(opening.size());
+  EXPECT_NE(address.find(L'@'), std::wstring_view::npos);
+  EXPECT_EQ(address.find_first_of(L"\r\n "), std::wstring_view::npos);
+  EXPECT_EQ(findControl(id::help)->text, welcomeText);
+}
+
+TEST(LayoutTexts, HourScaleNumbersStandAtTheirColumns) {
+  ASSERT_EQ(hourScale.size(), 54u);
+  const std::map<std::size_t, std::wstring_view> numbers = {
+      {2, L"0"}, {15, L"6"}, {27, L"12"}, {40, L"18"}, {52, L"24"}};
+  std::wstring expected(54, L' ');
+  for (const auto& [column, number] : numbers) expected.replace(column, number.size(), number);
+  EXPECT_EQ(hourScale, expected);
+}
+
+TEST(LayoutButtons, EachButtonDoesItsOwnJob) {
+  using B = ButtonAction;
+  const struct {
+    int line;
+    int button;
+    B::What what;
+    TextBox box;
+    int hour;
+  } cases[] = {
+      {__LINE__, id::button1, B::editInteger, TextBox::money, 0},
+      {__LINE__, id::button2, B::editInteger, TextBox::chaos, 0},
+      {__LINE__, id::button3, B::editInteger, TextBox::weapon, 0},
+      {__LINE__, id::button4, B::editInteger, TextBox::vehicle, 0},
+      {__LINE__, id::button5, B::editInteger, TextBox::armor, 0},
+      {__LINE__, id::button6, B::editFloat, TextBox::heat, 0},
+      {__LINE__, id::button8, B::presetTime, TextBox::money, 6},
+      {__LINE__, id::button9, B::presetTime, TextBox::money, 12},
+      {__LINE__, id::button10, B::presetTime, TextBox::money, 18},
+      {__LINE__, id::button11, B::presetTime, TextBox::money, 24},
+      {__LINE__, id::spawnButton1, B::spawn, TextBox::spawn1, 0},
+      {__LINE__, id::spawnButton1 + 4, B::spawn, TextBox::spawn5, 0},
+      {__LINE__, id::spawnButton1 + 8, B::spawn, TextBox::spawn9, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto action = buttonAction(c.button);
+    ASSERT_TRUE(action.has_value());
+    EXPECT_EQ(action->what, c.what);
+    if (c.what == B::presetTime) {
+      EXPECT_EQ(action->hour, c.hour);
+    } else {
+      EXPECT_EQ(action->box, c.box);
+    }
+  }
+  for (int other : {+id::label1, +id::tabControl1, +id::money_box, +id::trackBar1, 0}) {
+    SCOPED_TRACE(other);
+    EXPECT_FALSE(buttonAction(other).has_value());
+  }
+}
+
+TEST(LayoutBoxes, EveryBoxMapsToItsControlAndBack) {
+  std::set<int> ids;
+  for (int i = 0; i < textBoxCount; ++i) {
+    const auto box = static_cast<TextBox>(i);
+    SCOPED_TRACE(i);
+    const int controlId = controlOf(box);
+    ASSERT_NE(findControl(controlId), nullptr);
+    EXPECT_EQ(findControl(controlId)->kind, Kind::edit);
+    EXPECT_EQ(textBoxOf(controlId), box);
+    EXPECT_TRUE(ids.insert(controlId).second);
+    EXPECT_EQ(isValueBox(box), findControl(controlId)->parent == id::tabPage2);
+  }
+  EXPECT_EQ(controlOf(spawnBox(7)), id::spawnBox1 + 6);
+  EXPECT_FALSE(textBoxOf(id::player_box).has_value());
+  EXPECT_FALSE(textBoxOf(id::button1).has_value());
+}
+
+TEST(HoverHelp, ItemUnderThePointerIsSelectedAndExplained) {
+  const struct {
+    int line;
+    CheckedList list;
+    int item;
+    int selection;
+    std::wstring_view help;
+  } cases[] = {
+      {__LINE__, CheckedList::trainer, 0, 0, L"You have infinite health! Jump off some mountains!"},
+      {__LINE__, CheckedList::trainer, 5, 5, L"Heat won't increase any more! It's a jungle out there."},
+      {__LINE__, CheckedList::trainer, 6, 6,
+       L"Rico won't get thrown around. Remember, cool guys don't look at explosions!"},
+      {__LINE__, CheckedList::time, 0, 0,
+       L"Time of day will be frozen! Perhaps you like the view from the mountains?"},
+      {__LINE__, CheckedList::time, 1, 1,
+       L"Where we're going, we don't need eyes to speed...up time!"},
+      // Below the last item, or nowhere: no selection, the welcome text.
+      {__LINE__, CheckedList::trainer, -1, -1, welcomeText},
+      {__LINE__, CheckedList::trainer, 7, -1, welcomeText},
+      {__LINE__, CheckedList::time, 2, -1, welcomeText},
+      {__LINE__, CheckedList::time, -1, -1, welcomeText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Hover hover = hoverHelp(c.list, c.item);
+    EXPECT_EQ(hover.selection, c.selection);
+    EXPECT_EQ(hover.help, c.help);
+  }
+}
+
+TEST(HoverHelp, EveryItemHasItsOwnHelp) {
+  for (CheckedList list : {CheckedList::trainer, CheckedList::time}) {
+    const auto items = listItems(list);
+    EXPECT_EQ(static_cast<int>(items.size()),
+              list == CheckedList::trainer ? trainerItemCount : timeItemCount);
+    std::set<std::wstring_view> helps;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+      const Hover hover = hoverHelp(list, i);
+      EXPECT_NE(hover.help, welcomeText);
+      EXPECT_TRUE(helps.insert(hover.help).second);
+    }
+  }
+  EXPECT_EQ(listItems(CheckedList::trainer)[5], L"Anti-Heat");
+  EXPECT_EQ(listItems(CheckedList::time)[1], L"200x Speed");
+}
+
+TEST(HoverHelp, DecodesTheListsAnswerForAPoint) {
+  const struct {
+    int line;
+    std::uint32_t answer;
+    int count;
+    int item;
+  } cases[] = {
+      {__LINE__, 0x00000000, 7, 0},
+      {__LINE__, 0x00000006, 7, 6},
+      {__LINE__, 0x00010006, 7, -1},  // outside every item: the nearest is reported
+      {__LINE__, 0x00000007, 7, -1},
+      {__LINE__, 0x0000FFFF, 2, -1},
+      {__LINE__, 0x00000001, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(itemUnderPointer(c.answer, c.count), c.item);
+  }
+}
+
+TEST(LayoutScaling, ScalesEachAxisByTheFontsCellOverTheDesignCell) {
+  const Rect tab{3, 43, 217, 229};
+  const struct {
+    int line;
+    int charWidth;
+    int charHeight;
+    Rect expected;
+  } cases[] = {
+      {__LINE__, 6, 13, {3, 43, 217, 229}},
+      {__LINE__, 12, 26, {6, 86, 434, 458}},
+      {__LINE__, 7, 15, {4, 50, 253, 264}},  // 3.5 and 49.6 round to nearest
+      {__LINE__, 0, 13, {3, 43, 217, 229}},  // no metrics: design scale
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Rect r = scaled(tab, fontScale(c.charWidth, c.charHeight));
+    EXPECT_EQ(r.x, c.expected.x);
+    EXPECT_EQ(r.y, c.expected.y);
+    EXPECT_EQ(r.width, c.expected.width);
+    EXPECT_EQ(r.height, c.expected.height);
+  }
+}
+
+}  // namespace
+}  // namespace marrowkit::layout
