@@ -528,8 +528,8 @@ int cmdSetText(const Args& a) {
   return ok;
 }
 
-// Moves a slider the way a drag ends: the new position, then the scroll
-// notifications that the slider sends its parent for a user's move.
+// Moves a slider as a drag of its thumb does: the new position, then the
+// notifications that the slider sends its parent during and after the drag.
 int cmdScroll(const Args& a) {
   HWND top = topWindow(a[0]);
   if (!top) return notFound;
@@ -538,10 +538,11 @@ int cmdScroll(const Args& a) {
   if (!slider) return notFound;
   if (!parseInt(a[2], position)) return usage;
   const auto message = (GetWindowLongW(slider, GWL_STYLE) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
-  if (!send(slider, TBM_SETPOS, TRUE, position) ||
-      !send(GetParent(slider), message, MAKEWPARAM(TB_THUMBPOSITION, static_cast<WORD>(position)),
-            reinterpret_cast<LPARAM>(slider)) ||
-      !send(GetParent(slider), message, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider)))
+  const auto notify = [&](WORD code, long at) {
+    return send(GetParent(slider), message, MAKEWPARAM(code, static_cast<WORD>(at)), reinterpret_cast<LPARAM>(slider));
+  };
+  if (!send(slider, TBM_SETPOS, TRUE, position) || !notify(TB_THUMBTRACK, position) ||
+      !notify(TB_THUMBPOSITION, position) || !notify(TB_ENDTRACK, 0))
     return fail("scroll");
   Record("scrolled").field("id", GetDlgCtrlID(slider)).field("pos", static_cast<long long>(sendValue(slider, TBM_GETPOS)));
   return ok;
@@ -579,11 +580,13 @@ int cmdMessageBox(const Args& a) {
   std::wstring text, buttons;
   bool icon = false;
   HWND okButton = nullptr;
+  // The box may not be shown yet, so a child's own visible style counts here.
   for (HWND child : descendants(box)) {
     const LONG style = GetWindowLongW(child, GWL_STYLE);
-    if (classIs(child, L"Static") && (style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child)) icon = true;
+    const bool shown = (style & WS_VISIBLE) != 0;
+    if (classIs(child, L"Static") && (style & SS_TYPEMASK) == SS_ICON && shown) icon = true;
     else if (classIs(child, L"Static") && GetDlgCtrlID(child) == 0xFFFF) text = windowText(child);
-    else if (classIs(child, L"Button") && IsWindowVisible(child)) {
+    else if (classIs(child, L"Button") && shown) {
       if (!buttons.empty()) buttons += L",";
       buttons += windowText(child);
       if (!okButton || GetDlgCtrlID(child) == IDOK) okButton = child;
@@ -593,6 +596,7 @@ int cmdMessageBox(const Args& a) {
   GetWindowThreadProcessId(box, &pid);
   Record("messagebox")
       .field("caption", windowText(box))
+      .field("visible", IsWindowVisible(box) ? 1 : 0)
       .field("text", text)
       .field("icon", icon ? 1 : 0)
       .field("buttons", buttons)
@@ -616,6 +620,16 @@ int cmdClearKeys(const Args&) {
   for (int key = 1; key < 256; ++key)
     if (GetAsyncKeyState(key) & 1) ++pressed;
   Record("cleared").field("pressed", pressed);
+  return ok;
+}
+
+int cmdKeyState(const Args& a) {
+  unsigned long key = 0;
+  if (!parseNumber(a[0], key) || key > 255) return usage;
+  Record("keystate")
+      .field("vk", static_cast<long long>(key))
+      .field("state", static_cast<long long>(static_cast<unsigned short>(GetKeyState(static_cast<int>(key)))))
+      .field("async", static_cast<long long>(static_cast<unsigned short>(GetAsyncKeyState(static_cast<int>(key)))));
   return ok;
 }
 
@@ -734,6 +748,7 @@ const Command commands[] = {
     {L"messagebox", 0, cmdMessageBox, "messagebox [--look]"},
     {L"foreground", 0, cmdForeground, "foreground"},
     {L"clearkeys", 0, cmdClearKeys, "clearkeys"},
+    {L"keystate", 1, cmdKeyState, "keystate <virtual-key code>"},
     {L"close", 1, cmdClose, "close <title>"},
     {L"move", 3, cmdMove, "move <title> <x> <y>"},
     {L"screenshot", 1, cmdScreenshot, "screenshot <file.png> [<x> <y> <w> <h>]"},

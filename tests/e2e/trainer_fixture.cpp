@@ -1,0 +1,106 @@
+#include "trainer_fixture.h"
+
+#include <cstring>
+
+namespace marrowkit::e2e {
+
+namespace fs = std::filesystem;
+
+void TrainerTest::SetUp() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  workDir = WineWorld::get().root() / "runs" / name;
+  fs::remove_all(workDir);
+  fs::create_directories(workDir);
+  clearKeys();
+}
+
+void TrainerTest::TearDown() {
+  // The trainer first: with the game gone first it would end on its own.
+  if (trainer) trainer->kill();
+  if (game) game->kill();
+  for (auto& other : others) other->kill();
+  trainer.reset();
+  game.reset();
+  others.clear();
+  const bool gone = eventually([] { return !inspect({"pids", gameImage}).first("process"); }, 10s);
+  EXPECT_TRUE(gone) << "a game process outlived its test";
+  clearKeys();
+}
+
+void TrainerTest::startGame(const Args& options) {
+  Args args{WineWorld::get().bin(gameImage).string()};
+  args.insert(args.end(), options.begin(), options.end());
+  game = WineWorld::get().startWine(args, workDir, workDir / "game.log");
+  const bool up = eventually([&] { return game->exitCode() || windowTree(gameTitle).found; });
+  if (game->exitCode()) throw HarnessError("the stand-in game ended with " + std::to_string(*game->exitCode()));
+  if (!up) throw HarnessError("the stand-in game's window did not appear");
+}
+
+void TrainerTest::launchTrainer() {
+  trainer = WineWorld::get().startWine({WineWorld::get().bin("marrowkit.exe").string()}, workDir,
+                                       workDir / "trainer.log");
+}
+
+void TrainerTest::startTrainer() {
+  launchTrainer();
+  const bool up = eventually([&] {
+    if (trainer->exitCode()) return true;
+    const WindowTree tree = windowTree(trainerTitle);
+    return tree.found && !tree.controls.empty();
+  });
+  if (trainer->exitCode()) throw HarnessError("the trainer ended with " + std::to_string(*trainer->exitCode()));
+  if (!up) throw HarnessError("the trainer's window did not appear");
+}
+
+int TrainerTest::trainerExitCode() {
+  const std::optional<int> code = trainer->waitForExit(30s);
+  if (!code) throw HarnessError("the trainer did not end");
+  return *code;
+}
+
+::testing::AssertionResult TrainerTest::statusBecomes(const std::string& text) {
+  std::string last;
+  if (eventually([&] { return (last = status()) == text; })) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "status line shows \"" << last << "\", expected \"" << text << "\"";
+}
+
+::testing::AssertionResult TrainerTest::gameBytesBecome(GameAddress address, const std::string& hex) {
+  const std::vector<std::uint8_t> expected = bytesOf(hex);
+  std::vector<std::uint8_t> last;
+  if (eventually([&] { return (last = readGame(address, expected.size())) == expected; }))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "game bytes at 0x" << std::hex << address << " are " << hexOf(last)
+                                       << ", expected " << hexOf(expected);
+}
+
+GameAddress TrainerTest::playerBlock() { return gameU32(gameU32(playerStaticPointer) + chain::playerBlockLink); }
+
+std::vector<SpawnEntry> TrainerTest::spawnLog() {
+  const std::uint32_t count = gameU32(spawnLogAddress);
+  std::vector<SpawnEntry> entries;
+  if (count == 0) return entries;
+  const std::vector<std::uint8_t> raw = readGame(spawnLogAddress + 4, count * spawnLogEntrySize);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    SpawnEntry entry;
+    const std::uint8_t* at = raw.data() + i * spawnLogEntrySize;
+    std::memcpy(&entry.kind, at, 4);
+    std::memcpy(&entry.number, at + 4, 4);
+    std::memcpy(&entry.vehicleId, at + 8, 4);
+    std::memcpy(&entry.x, at + 12, 4);
+    std::memcpy(&entry.y, at + 16, 4);
+    std::memcpy(&entry.z, at + 20, 4);
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::vector<SpawnEntry> TrainerTest::waitForSpawns(std::size_t count) {
+  std::vector<SpawnEntry> entries;
+  eventually([&] { return (entries = spawnLog()).size() >= count; });
+  return entries;
+}
+
+}  // namespace marrowkit::e2e

@@ -1,0 +1,66 @@
+// A test with its own working directory, the stand-in game and the trainer
+// started by pid, and the stand-in's fixed test layout (log, counters).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "game/addresses.h"
+#include "harness.h"
+
+namespace marrowkit::e2e {
+
+// Where the stand-in records the spawns that it carried out.
+inline constexpr GameAddress spawnLogAddress = 0x01060000;
+inline constexpr std::size_t spawnLogEntrySize = 24;
+
+struct SpawnEntry {
+  std::int32_t kind = 0;      // 1 vehicle, 0 object
+  std::int32_t number = 0;    // the object-number argument of the game's spawn call
+  std::int32_t vehicleId = 0; // after the vehicle path; -1 when it did not run
+  float x = 0, y = 0, z = 0;
+};
+
+class TrainerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the stand-in game with its options and waits for its window.
+  void startGame(const Args& options = {});
+  // Starts the trainer in the test's working directory.
+  void launchTrainer();
+  // Starts the trainer and waits until its window is up; fails if it ended.
+  void startTrainer();
+  void startGameAndTrainer(const Args& gameOptions = {}) {
+    startGame(gameOptions);
+    startTrainer();
+  }
+  // The trainer's exit code, waiting for it to end.
+  int trainerExitCode();
+
+  std::string status() { return controlText(control_id::status); }
+  // Waits until the status line shows `text`.
+  ::testing::AssertionResult statusBecomes(const std::string& text);
+  ::testing::AssertionResult gameBytesBecome(GameAddress address, const std::string& hex);
+
+  GameAddress playerBlock();
+  GameAddress timeRecord() { return gameU32(timeAddress); }
+  GameAddress heatRecord() { return gameU32(heatPointerAddress); }
+
+  std::vector<SpawnEntry> spawnLog();
+  // Waits until the log holds `count` entries and returns them.
+  std::vector<SpawnEntry> waitForSpawns(std::size_t count);
+
+  std::filesystem::path workDir;
+  std::unique_ptr<Child> game;
+  std::unique_ptr<Child> trainer;
+  std::vector<std::unique_ptr<Child>> others;
+};
+
+}  // namespace marrowkit::e2e
