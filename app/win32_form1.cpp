@@ -138,7 +138,8 @@ bool Form1::create() {
   measureFont();
   whiteSmoke_ = CreateSolidBrush(whiteSmoke);
 
-  WNDCLASSEXW form{sizeof(form)};
+  WNDCLASSEXW form{};
+  form.cbSize = sizeof(form);
   form.lpfnWndProc = windowProc;
   form.hInstance = instance_;
   form.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(iconGroup));
@@ -150,7 +151,8 @@ bool Form1::create() {
   form.lpszClassName = formClass;
   RegisterClassExW(&form);
 
-  WNDCLASSEXW page{sizeof(page)};
+  WNDCLASSEXW page{};
+  page.cbSize = sizeof(page);
   page.lpfnWndProc = pageProc;
   page.hInstance = instance_;
   page.hCursor = form.hCursor;
@@ -169,13 +171,16 @@ bool Form1::create() {
   const int x = work.left + (work.right - work.left - width) / 2;
   const int y = work.top + (work.bottom - work.top - height) / 2;
 
-  const std::wstring title(trainerTitle);
-  hwnd_ = CreateWindowExW(exStyle, formClass, title.c_str(), style, x, y, width, height, nullptr,
-                          nullptr, instance_, this);
+  // The window gets its title only once the start-up has passed: until then
+  // no window of the trainer exists for anyone who looks it up by title.
+  hwnd_ = CreateWindowExW(exStyle, formClass, L"", style, x, y, width, height, nullptr, nullptr,
+                          instance_, this);
   if (!hwnd_) return false;
   InitializeComponent();
 
   if (!trainer_.InitHook()) return false;
+  const std::wstring title(trainerTitle);
+  SetWindowTextW(hwnd_, title.c_str());
   // The activation handlers and the update timer are attached last.
   started_ = true;
   SetTimer(hwnd_, updateTimerId, timerIntervalMs, nullptr);
