@@ -282,6 +282,8 @@ void Form1::showPage(int index) {
     if (i != index && focus && IsChild(page, focus)) SetFocus(control(id::tabControl1));
     ShowWindow(page, i == index ? SW_SHOW : SW_HIDE);
   }
+  // A hidden list hears no more of the pointer; its help must not linger.
+  setHelp(layout::welcomeText);
 }
 
 // ---------------------------------------------------------------- messages
