@@ -78,9 +78,7 @@ TEST_F(StartUp, WithoutAPlayerBlockNamesTheMissingLinkEndsWith6AndWritesNothing)
     EXPECT_EQ(hexOf(readGame(vehicleOverride, 6)), "FF D2 84 C0 75 15");
     EXPECT_EQ(readGame(codeCave, 75), std::vector<std::uint8_t>(75, 0));
     EXPECT_EQ(gameByte(vehicleIdAddress), 0);
-    trainer.reset();
-    game.reset();
-    ASSERT_TRUE(eventually([] { return !inspect({"pids", gameImage}).first("process"); }));
+    stopProcesses();
   }
 }
 

@@ -17,7 +17,9 @@ void TrainerTest::SetUp() {
   clearKeys();
 }
 
-void TrainerTest::TearDown() {
+void TrainerTest::TearDown() { stopProcesses(); }
+
+void TrainerTest::stopProcesses() {
   // The trainer first: with the game gone first it would end on its own.
   if (trainer) trainer->kill();
   if (game) game->kill();

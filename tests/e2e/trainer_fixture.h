@@ -41,6 +41,8 @@ class TrainerTest : public ::testing::Test {
     startGame(gameOptions);
     startTrainer();
   }
+  // Ends every process that the test started and waits until the game is gone.
+  void stopProcesses();
   // The trainer's exit code, waiting for it to end.
   int trainerExitCode();
 

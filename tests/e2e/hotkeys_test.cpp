@@ -1,0 +1,190 @@
+// Hotkeys typed on the X keyboard, and config.ini in the trainer's working directory.
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "trainer_fixture.h"
+
+namespace marrowkit::e2e {
+namespace {
+
+namespace id = control_id;
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Hotkeys : public TrainerTest {
+ protected:
+  void startInFront(const std::string& front = trainerTitle) {
+    startGameAndTrainer();
+    bringToFront(front);
+  }
+
+  ::testing::AssertionResult healthIs(const char* bytes) { return gameBytesBecome(healthAddress, bytes); }
+
+  int trainerMark(int index) {
+    return windowTree(trainerTitle).marks(id::checkedListBox1).at(static_cast<std::size_t>(index));
+  }
+};
+
+constexpr const char* healthApplied = "E9 42 01 00 00 90";
+constexpr const char* healthRemoved = "0F 86 41 01 00 00";
+
+TEST_F(Hotkeys, DefaultConfigIsWrittenOnFirstStartAndFillsTheSpawnBoxes) {
+  ASSERT_FALSE(std::filesystem::exists(workDir / "config.ini"));
+  startGameAndTrainer();
+  const std::string text = readFile(workDir / "config.ini");
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  EXPECT_EQ(at, text.size()) << "every line ends in a carriage return and line feed";
+  ASSERT_EQ(lines.size(), 73u);
+  const struct {
+    int line;
+    std::size_t number;  // from 1
+    std::string text;
+  } cases[] = {
+      {__LINE__, 1, std::string(72, ';')},
+      {__LINE__, 3, ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;"},
+      {__LINE__, 39, std::string(72, ';')},
+      {__LINE__, 40, "#infinitehealth     f2"},
+      {__LINE__, 43, "#multipleropes      f4"},
+      {__LINE__, 61, "#spawn9             numpad9"},
+      {__LINE__, 62, ""},
+      {__LINE__, 63, ""},
+      {__LINE__, 64, "$sounds             on"},
+      {__LINE__, 65, "$spawn1             car34"},
+      {__LINE__, 73, "$spawn9             obj06"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line);
+    EXPECT_EQ(lines.at(c.number - 1), c.text) << "config.ini line " << c.number;
+  }
+
+  const WindowTree tree = windowTree(trainerTitle);
+  const char* boxes[] = {"car34", "car35", "car36", "obj01", "obj02", "obj03", "obj04", "obj05", "obj06"};
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(tree.text(id::spawnBox1 + n - 1), boxes[n - 1]) << "spawn box " << n;
+}
+
+TEST_F(Hotkeys, F2SwitchesInfiniteHealthWhileTheTrainerOrTheGameIsInFront) {
+  for (const std::string front : {trainerTitle, gameTitle}) {
+    SCOPED_TRACE("in front: " + front);
+    startInFront(front);
+    pressKeys({"F2"});
+    EXPECT_TRUE(healthIs(healthApplied));
+    EXPECT_TRUE(gameBytesBecome(breathAddress, "90 90 90 90"));
+    EXPECT_TRUE(statusBecomes("Health patched!"));
+    const WindowTree tree = windowTree(trainerTitle);
+    EXPECT_EQ(tree.marks(id::checkedListBox1).at(0), 1);
+    EXPECT_TRUE(tree.lists.at(id::checkedListBox1).at(0).selected) << "the hotkey selects the item it switches";
+
+    pressKeys({"F2"});
+    EXPECT_TRUE(healthIs(healthRemoved));
+    EXPECT_TRUE(statusBecomes("Health unpatched!"));
+    EXPECT_EQ(trainerMark(0), 0);
+    stopProcesses();
+  }
+}
+
+TEST_F(Hotkeys, F4SwitchesBothRopeItems) {
+  startInFront();
+  pressKeys({"F4"});
+  EXPECT_TRUE(gameBytesBecome(strongropeAddress, "EB 29"));
+  EXPECT_TRUE(gameBytesBecome(overrideAddress, "EB"));
+  EXPECT_TRUE(statusBecomes("Multiropes active!")) << "the second of the two events reports last";
+  const std::vector<int> marks = windowTree(trainerTitle).marks(id::checkedListBox1);
+  EXPECT_EQ(marks, (std::vector<int>{0, 0, 1, 1, 0, 0, 0}));
+}
+
+TEST_F(Hotkeys, ShiftF2DoesNotFireAnEventBoundToF2Alone) {
+  startInFront();
+  pressKeys({"shift", "F2"});
+  pressKeys({"F3"});  // a binding that does fire, so the shifted press has surely been polled
+  ASSERT_TRUE(statusBecomes("Ammo patched!"));
+  EXPECT_EQ(hexOf(readGame(healthAddress, 6)), healthRemoved);
+  EXPECT_EQ(trainerMark(0), 0);
+}
+
+TEST_F(Hotkeys, TimeKeysSetThePresetHours) {
+  const struct {
+    int line;
+    const char* key;
+    float hour;
+  } cases[] = {
+      {__LINE__, "Home", 6.0f},
+      {__LINE__, "End", 12.0f},
+      {__LINE__, "Prior", 18.0f},  // Page Up
+      {__LINE__, "Next", 24.0f},   // Page Down
+  };
+  startInFront();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.key);
+    pressKeys({c.key});
+    const GameAddress hour = timeRecord() + time_record::hour;
+    EXPECT_TRUE(eventually([&] { return gameFloat(hour) == c.hour; })) << gameFloat(hour);
+    const std::string hours = std::to_string(static_cast<int>(c.hour));
+    EXPECT_TRUE(statusBecomes("Time of Day changed to: " + hours + " hours!"));
+    EXPECT_EQ(windowTree(trainerTitle).at(id::trackBar1).pos, static_cast<int>(c.hour));
+  }
+}
+
+TEST_F(Hotkeys, Numpad1SpawnsWhatSpawnBox1HoldsNow) {
+  startInFront();
+  switchNumLockOn();
+  // Typed into the box after start-up: the key takes the box's text as it is now.
+  inspectOk({"settext", trainerTitle, std::to_string(id::spawnBox1), "car41"});
+  const std::size_t before = spawnLog().size();
+  pressKeys({"KP_End"});  // numeric keypad 1 with Num Lock on
+  const std::vector<SpawnEntry> log = waitForSpawns(before + 1);
+  ASSERT_EQ(log.size(), before + 1);
+  EXPECT_EQ(log.back().kind, 1);
+  EXPECT_EQ(log.back().vehicleId, 41);
+  EXPECT_EQ(gameI32(playerBlock() + player_block::money), 99999999);
+  EXPECT_TRUE(statusBecomes("Money edited!"));
+}
+
+TEST_F(Hotkeys, KeysDoNothingWhileAnotherProgramIsInFront) {
+  startGameAndTrainer();
+  const char* other = "Some Other Program";
+  others.push_back(WineWorld::get().startWine({WineWorld::get().bin("inspector.exe").string(), "window", other},
+                                              workDir, workDir / "other.log"));
+  ASSERT_TRUE(eventually([&] { return windowTree(other).found; }));
+  bringToFront(other);
+  pressKeys({"F2"});
+  clearKeys();
+
+  bringToFront(trainerTitle);
+  pressKeys({"F3"});  // fires, so the trainer has been polling since the F2 press
+  ASSERT_TRUE(statusBecomes("Ammo patched!"));
+  EXPECT_EQ(hexOf(readGame(healthAddress, 6)), healthRemoved);
+  EXPECT_EQ(trainerMark(0), 0);
+}
+
+TEST_F(Hotkeys, CustomConfigBindsAsWrittenAndIsLeftUnchanged) {
+  const std::string config = "; my keys\r\n#infinitehealth !-f3\r\n$spawn1 car12\r\n";
+  {
+    std::ofstream out(workDir / "config.ini", std::ios::binary);
+    out << config;
+  }
+  startInFront();
+  const WindowTree tree = windowTree(trainerTitle);
+  EXPECT_EQ(tree.text(id::spawnBox1), "car12");
+  EXPECT_EQ(tree.text(id::spawnBox1 + 1), "") << "boxes the file does not name stay empty";
+
+  pressKeys({"F2"});  // the default key of infinitehealth: not bound now
+  pressKeys({"F3"});  // the default key of infiniteammo: not bound now
+  pressKeys({"shift", "alt", "F3"});
+  // Had F2 switched health on already, this press would have switched it off.
+  EXPECT_TRUE(statusBecomes("Health patched!"));
+  EXPECT_TRUE(healthIs(healthApplied));
+  EXPECT_EQ(gameByte(ammoAddress), 0xFF);
+  EXPECT_EQ(trainerMark(1), 0);
+
+  EXPECT_EQ(readFile(workDir / "config.ini"), config);
+}
+
+}  // namespace
+}  // namespace marrowkit::e2e
