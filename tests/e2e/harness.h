@@ -168,6 +168,7 @@ void bringToFront(const std::string& title);
 // Holds the keys (xdotool key names) down together for about 100 ms.
 void pressKeys(const Args& keys);
 void clearKeys();
+// Needs a Wine window in front.
 void switchNumLockOn();
 
 }  // namespace marrowkit::e2e
