@@ -72,7 +72,6 @@ std::vector<ProcessEntry> Processes::snapshot() {
   entry.dwSize = sizeof(entry);
   for (BOOL more = Process32FirstW(snap.get(), &entry); more;
        more = Process32NextW(snap.get(), &entry)) {
-    entry.szExeFile[MAX_PATH - 1] = L'\0';  // a name is never trusted to be terminated
     entries.push_back({entry.th32ProcessID, entry.szExeFile});
   }
   return entries;
