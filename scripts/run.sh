@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Builds marrowkit.exe and the stand-in game, then runs both under Wine: the
+# stand-in first, then the trainer attached to it, and saves a screenshot of the
+# two windows to build/screenshot.png.
+#
+# On a real display ($DISPLAY set) both keep running until the trainer's window
+# is closed. Without one, the script starts its own Xvfb, and stops everything
+# and exits 0 once the screenshot is saved.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+./scripts/setup.sh
+cmake --preset mingw
+cmake --build --preset mingw -j2
+
+bin="$root/build/mingw/bin"
+run_dir="$root/build/run"
+screenshot="$root/build/screenshot.png"
+mkdir -p "$run_dir"
+
+export WINEPREFIX="$root/build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+xvfb_pid=""
+game_pid=""
+trainer_pid=""
+
+cleanup() {
+  for pid in "$trainer_pid" "$game_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  if [ -n "$xvfb_pid" ]; then
+    # The prefix's programs go before their display does.
+    wineserver -k 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+
+# Polls a command until it succeeds; fails after about $1 seconds.
+wait_for() {
+  local seconds="$1"
+  shift
+  local tries=$((seconds * 10))
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+virtual_display=0
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 93 130); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    if wait_for 10 test -e "/tmp/.X11-unix/X$n" && kill -0 "$xvfb_pid" 2>/dev/null; then
+      export DISPLAY=":$n"
+      virtual_display=1
+      break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+  done
+  if [ "$virtual_display" -eq 0 ]; then
+    echo "run: no free X display for Xvfb" >&2
+    exit 1
+  fi
+  echo "run: started Xvfb on $DISPLAY"
+fi
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "run: making the Wine prefix $WINEPREFIX (once)"
+  mkdir -p "$WINEPREFIX"
+  wineboot -i
+  # Without a window manager, focus reaches Wine's windows only this way.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+fi
+
+inspect() { wine "$bin/inspector.exe" "$@"; }
+
+# One field of the record of the given kind in the inspector's answer.
+field() {
+  awk -F'\t' -v kind="$2" -v name="$3" '
+    $1 == kind { for (i = 2; i <= NF; i++) { eq = index($i, "="); if (substr($i, 1, eq - 1) == name) { print substr($i, eq + 1); exit } } }' <<<"$1"
+}
+
+window_shown() {
+  local tree
+  tree="$(inspect tree "$1")" || return 1
+  [ "$(field "$tree" window visible)" = 1 ]
+}
+
+cd "$run_dir"
+wine "$bin/JustCause2.exe" >/dev/null 2>&1 &
+game_pid=$!
+if ! wait_for 60 window_shown "Just Cause 2"; then
+  echo "run: the stand-in game's window did not appear" >&2
+  exit 1
+fi
+
+# The trainer reads and writes config.ini in its working directory, build/run.
+wine "$bin/marrowkit.exe" >/dev/null 2>&1 &
+trainer_pid=$!
+if ! wait_for 60 window_shown "Marrowkit v3.05b1"; then
+  if ! kill -0 "$trainer_pid" 2>/dev/null; then
+    wait "$trainer_pid" && code=0 || code=$?
+    echo "run: the trainer ended at start with exit code $code" >&2
+  else
+    echo "run: the trainer's window did not appear" >&2
+    inspect messagebox --look >&2 || true
+  fi
+  exit 1
+fi
+cd "$root"
+
+# Side by side, so that the screenshot shows both.
+game_tree="$(inspect tree "Just Cause 2")"
+game_w="$(field "$game_tree" window w)"
+game_h="$(field "$game_tree" window h)"
+inspect move "Just Cause 2" 10 10 >/dev/null
+inspect move "Marrowkit v3.05b1" $((10 + game_w + 10)) 10 >/dev/null
+sleep 1  # the windows repaint at their new places
+trainer_tree="$(inspect tree "Marrowkit v3.05b1")"
+trainer_w="$(field "$trainer_tree" window w)"
+trainer_h="$(field "$trainer_tree" window h)"
+height=$((game_h > trainer_h ? game_h : trainer_h))
+inspect screenshot "$(winepath -w "$screenshot")" 0 0 $((10 + game_w + 10 + trainer_w + 10)) $((height + 20)) >/dev/null
+echo "run: trainer status: $(field "$(inspect text "Marrowkit v3.05b1" 1002)" text text)"
+echo "run: screenshot of both windows saved to $screenshot"
+
+if [ "$virtual_display" -eq 1 ]; then
+  echo "run: virtual display, stopping both programs"
+  exit 0
+fi
+
+echo "run: the trainer is running on $DISPLAY; close its window to stop"
+wait "$trainer_pid" || true
+trainer_pid=""
