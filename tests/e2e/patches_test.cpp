@@ -149,8 +149,12 @@ TEST_F(Patches, EditorButtonsWriteTheBoxesIntoThePlayerBlock) {
   }
 }
 
-TEST_F(Patches, HeatLevelButtonWritesTheLevelAndItsFlag) {
+TEST_F(Patches, PositiveHeatLevelWritesItsFlagAndTakesAntiHeatOff) {
   startGameAndTrainer();
+  clickItem(id::checkedListBox1, 5);
+  ASSERT_TRUE(gameBytesBecome(heatAddress, "EB"));
+  ASSERT_TRUE(markBecomes(id::checkedListBox1, 5, 1));
+
   selectTab(1);
   const GameAddress heat = heatRecord();
   typeInto(id::heat_box, "2.5");
@@ -158,6 +162,9 @@ TEST_F(Patches, HeatLevelButtonWritesTheLevelAndItsFlag) {
   EXPECT_EQ(status(), "Heat edited!");
   EXPECT_EQ(gameFloat(heat + heat_record::level), 2.5f);
   EXPECT_EQ(gameByte(heat + heat_record::active), 1);
+  EXPECT_EQ(hexOf(readGame(heatAddress, 1)), "75") << "Anti-Heat is removed from the game";
+  EXPECT_EQ(hexOf(readGame(extraSplosionAddress, 1)), "75");
+  EXPECT_EQ(windowTree(trainerTitle).marks(id::checkedListBox1).at(5), 0);
 }
 
 TEST_F(Patches, TimeControlsWriteTheHourAndMoveTheSlider) {
