@@ -89,6 +89,11 @@ int fail(const char* what, const std::wstring& detail = {}) {
   return failed;
 }
 
+int missing(const char* what, const std::wstring& detail = {}) {
+  Record("error").field("what", what).field("detail", detail);
+  return notFound;
+}
+
 bool parseNumber(const std::wstring& text, unsigned long& out) {
   if (text.empty()) return false;
   wchar_t* end = nullptr;
@@ -406,7 +411,7 @@ std::string hexBytes(const std::vector<unsigned char>& bytes) {
 int cmdRead(const Args& a) {
   if (a.size() < 3 || a.size() % 2 == 0) return usage;
   const DWORD pid = findProcess(a[0]);
-  if (!pid) return Record("error").field("what", "no process").field("image", a[0]), notFound;
+  if (!pid) return missing("no process", a[0]);
   ProcessHandle process(pid);
   if (!process.get()) return fail("open", a[0]);
   for (std::size_t i = 1; i < a.size(); i += 2) {
@@ -446,7 +451,7 @@ int cmdWrite(const Args& a) {
   std::vector<unsigned char> bytes;
   if (!parseNumber(a[1], address) || !parseHex(a[2], bytes)) return usage;
   const DWORD pid = findProcess(a[0]);
-  if (!pid) return Record("error").field("what", "no process").field("image", a[0]), notFound;
+  if (!pid) return missing("no process", a[0]);
   ProcessHandle process(pid);
   if (!process.get()) return fail("open", a[0]);
   SIZE_T done = 0;
@@ -558,7 +563,7 @@ int cmdTab(const Args& a) {
   HWND tabs = nullptr;
   for (HWND child : descendants(top))
     if (classIs(child, WC_TABCONTROLW)) tabs = child;
-  if (!tabs) return Record("error").field("what", "no tab control"), notFound;
+  if (!tabs) return missing("no tab control");
   send(tabs, TCM_SETCURFOCUS, static_cast<WPARAM>(index), 0);
   if (sendValue(tabs, TCM_GETCURSEL) != index) {
     RECT rect{};
@@ -576,7 +581,7 @@ int cmdTab(const Args& a) {
 int cmdMessageBox(const Args& a) {
   const bool press = a.empty() || a[0] != L"--look";
   HWND box = FindWindowW(L"#32770", L"Error!");
-  if (!box) return Record("error").field("what", "no message box"), notFound;
+  if (!box) return missing("no message box");
   std::wstring text, buttons;
   bool icon = false;
   HWND okButton = nullptr;
