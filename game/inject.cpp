@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/addresses.h"
 #include "game/hex.h"
 #include "game/injected_routines.h"
 
@@ -39,11 +38,9 @@ std::string failureText(std::string_view prefix, const RoutinePlacement& placeme
 bool install(GameMemory& hProc, const RoutinePlacement& placement) {
   if (!hProc.write(placement.cave, placement.routine.data(), placement.routine.size()))
     return false;
-  // The vehicle routine uses its slot as soon as the game can reach it, so
-  // the slot must read empty before the jump exists.
-  if (placement.cave == codeCave2) {
+  if (placement.emptySlot != 0) {
     const std::uint8_t empty = 0xFF;
-    if (!hProc.writeValue(vehicleIdAddress, empty)) return false;
+    if (!hProc.writeValue(placement.emptySlot, empty)) return false;
   }
   return writeHook(hProc, placement);
 }

@@ -7,7 +7,7 @@ namespace marrowkit {
 std::span<const RoutinePlacement> routinePlacements() {
   static constexpr RoutinePlacement placements[] = {
       {injectthis, codeCave, gameLoop, HookKind::padded},
-      {injectthis_end, codeCave2, vehicleOverride, HookKind::padded},
+      {injectthis_end, codeCave2, vehicleOverride, HookKind::padded, vehicleIdAddress},
       {injectthis_end2, codeCave3, spawnOverride, HookKind::bare},
   };
   return placements;

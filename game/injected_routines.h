@@ -122,6 +122,9 @@ struct RoutinePlacement {
   GameAddress cave;
   GameAddress site;
   HookKind hook;
+  // A slot whose low byte must read 0xFF (empty) before the jump exists,
+  // because the routine uses it as soon as the game can reach it; 0: none.
+  GameAddress emptySlot = 0;
 };
 
 // The three routines in the order they are installed.
