@@ -16,6 +16,8 @@
 
 namespace marrowkit::testing {
 
+using Bytes = std::vector<std::uint8_t>;
+
 struct WriteCall {
   GameAddress address;
   std::vector<std::uint8_t> bytes;

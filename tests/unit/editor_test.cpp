@@ -9,62 +9,25 @@
 #include "game/addresses.h"
 #include "patches/patch.h"
 #include "patches/readback.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
+#include "support/fake_world.h"
 #include "tools/editor.h"
 
 namespace marrowkit {
 namespace {
 
-using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
+using testing::CodeSites;
+using testing::couldntWrite;
+using testing::heatRecord;
+using testing::playerBlock;
 
-constexpr GameAddress playerBlock = 0x02000000;
-constexpr GameAddress heatRecord = 0x05000000;
-const std::string couldntWrite = "COULDN'T WRITE TO MEMORY!";
-
-struct World {
-  FakeGame game;
-  FakeProcesses processes{game};
-  FakeWindow window;
-  Session session{processes, window};
-  std::vector<std::tuple<CheckedList, int, bool>> markChanges;
-
-  World() {
-    session.gamePid = 1234;
-    session.playerBlockAddress = playerBlock;
-    game.map(playerBlock, 0x400, 0x11);
-    game.pokeValue<std::uint32_t>(heatPointerAddress, heatRecord);
-    game.map(heatRecord, 0x40, 0x11);
-    for (GameAddress a : {heatAddress, heatColonelAddress, heatRegionAddress, heatSplosionAddress,
-                          extraSplosionAddress})
-      game.map(a, 1, 0xEB);
-    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
-    window.onItemCheck = [this](CheckedList list, int index, bool mark) {
-      markChanges.emplace_back(list, index, mark);
-      if (list == CheckedList::trainer) {
-        checkedListBox1_ItemCheck(session, index, mark);
-      } else {
-        checkedListBox2_ItemCheck(session, index, mark);
-      }
-    };
-  }
-
-  std::int32_t playerValue(GameAddress offset) const {
-    return game.peekValue<std::int32_t>(playerBlock + offset);
-  }
-  std::uint8_t heatActive() const { return game.peekValue<std::uint8_t>(heatRecord + heat_record::active); }
-  float heatLevel() const { return game.peekValue<float>(heatRecord + heat_record::level); }
-  bool wroteAt(GameAddress address) const {
-    for (const auto& call : game.writes)
-      if (call.address == address) return true;
-    return false;
-  }
-  void expectHandlesClosed() const {
-    EXPECT_GE(game.handlesOpened, 1);
-    EXPECT_EQ(game.handlesOpened, game.handlesClosed);
-  }
+// The player block and heat record hold 0x11 everywhere, so that a field the
+// editor does not write shows; every code site holds 0xEB (Anti-Heat applied).
+struct World : testing::World {
+  World()
+      : testing::World({.codeSites = CodeSites::filled,
+                        .codeSiteFill = 0xEB,
+                        .playerBlockFill = 0x11,
+                        .heatRecordFill = 0x11}) {}
 };
 
 struct EditCase {

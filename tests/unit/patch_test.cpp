@@ -8,80 +8,42 @@
 
 #include "game/addresses.h"
 #include "patches/patch.h"
-#include "patches/readback.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
-#include "tools/editor.h"
+#include "support/fake_world.h"
 
 namespace marrowkit {
 namespace {
 
-using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
-using Bytes = std::vector<std::uint8_t>;
-
-constexpr GameAddress playerBlock = 0x02000000;
-constexpr GameAddress entity = 0x03000000;
-constexpr GameAddress timeRecord = 0x04000000;
-constexpr GameAddress heatRecord = 0x05000000;
-const std::string couldntWrite = "COULDN'T WRITE TO MEMORY!";
+using testing::Bytes;
+using testing::CodeSites;
+using testing::couldntWrite;
+using testing::entity;
+using testing::heatRecord;
+using testing::playerBlock;
+using testing::timeRecord;
 
 struct Write {
   GameAddress address;
   Bytes bytes;
 };
 
-// Every code site a patch touches, with the width of its pattern.
-const std::vector<std::pair<GameAddress, std::size_t>> codeSites = {
-    {mofo1, 1}, {mofo2, 1}, {mofo3, 1}, {mofo4, 1}, {mofo5, 1}, {mofo6, 1}, {mofo7, 1},
-    {mofo8, 1}, {mofo9, 1}, {mofo10, 1}, {ammoAddress, 1}, {ammoAddress2, 1},
-    {grenadeAddress, 1}, {healthAddress, 6}, {breathAddress, 4}, {strongropeAddress, 2},
-    {enemyAddress, 1}, {overrideAddress, 1}, {multiropeAddress, 1}, {shotAddress, 1},
-    {aimAddress, 3}, {heatAddress, 1}, {heatColonelAddress, 1}, {heatRegionAddress, 1},
-    {heatSplosionAddress, 1}, {extraSplosionAddress, 1}, {juggernautAddress, 6},
-};
-
-// The game and the window of one test: code sites, the player entity and the
-// time and heat records, with the lists and boxes wired to the real handlers.
-struct World {
-  FakeGame game;
-  FakeProcesses processes{game};
-  FakeWindow window;
-  Session session{processes, window};
-
-  World() {
-    session.gamePid = 1234;
-    session.playerBlockAddress = playerBlock;
-    for (auto [address, size] : codeSites) game.map(address, size, 0xCC);
-    game.map(playerBlock, 0x400);
-    game.pokeValue<std::uint32_t>(playerBlock + player_block::entity, entity);
-    game.map(entity, 0x50, 0x77);
-    game.pokeValue<std::uint32_t>(timeAddress, timeRecord);
-    game.map(timeRecord, 0x30);
-    game.pokeValue<float>(timeRecord + time_record::speed, 3.0f);
-    game.pokeValue<std::uint32_t>(heatPointerAddress, heatRecord);
-    game.map(heatRecord, 0x40);
-    game.pokeValue<std::uint8_t>(heatRecord + heat_record::active, 1);
-    game.pokeValue<float>(heatRecord + heat_record::level, 3.5f);
-    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
-    window.onItemCheck = [this](CheckedList list, int index, bool mark) {
-      if (list == CheckedList::trainer) {
-        checkedListBox1_ItemCheck(session, index, mark);
-      } else {
-        checkedListBox2_ItemCheck(session, index, mark);
-      }
-    };
-  }
+// Every code site holds 0xCC, neither form of its patch, so that an untouched
+// site shows; the time and heat records start away from what patches write.
+struct World : testing::World {
+  World()
+      : testing::World({.codeSites = CodeSites::filled,
+                        .codeSiteFill = 0xCC,
+                        .playerBlockFill = 0,
+                        .entityFill = 0x77,
+                        .timeRecordFill = 0,
+                        .timeSpeed = 3.0f,
+                        .heatRecordFill = 0,
+                        .heatActive = 1,
+                        .heatLevel = 3.5f}) {}
 
   std::vector<Write> writes() const {
     std::vector<Write> out;
     for (const auto& call : game.writes) out.push_back({call.address, call.bytes});
     return out;
-  }
-  void expectHandlesClosed() const {
-    EXPECT_GE(game.handlesOpened, 1);
-    EXPECT_EQ(game.handlesOpened, game.handlesClosed);
   }
 };
 

@@ -12,87 +12,35 @@
 #include "game/addresses.h"
 #include "patches/patch.h"
 #include "patches/readback.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
-#include "tools/editor.h"
+#include "support/fake_world.h"
 
 namespace marrowkit {
 namespace {
 
-using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
-using Bytes = std::vector<std::uint8_t>;
-
-constexpr GameAddress playerBlock = 0x02000000;
-constexpr GameAddress entity = 0x03000000;
-constexpr GameAddress timeRecord = 0x04000000;
-constexpr GameAddress heatRecord = 0x05000000;
+using testing::Bytes;
+using testing::CodeSites;
+using testing::heatRecord;
+using testing::playerBlock;
+using testing::timeRecord;
 
 // A game with every patch removed, and player values, heat and hour set.
-struct World {
-  FakeGame game;
-  FakeProcesses processes{game};
-  FakeWindow window;
-  Session session{processes, window};
-  std::vector<std::tuple<CheckedList, int, bool>> markChanges;
-
-  World() {
-    session.gamePid = 1234;
-    session.playerBlockAddress = playerBlock;
-    game.poke(healthAddress, {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00});
-    game.poke(breathAddress, {0xF3, 0x0F, 0x5C, 0xC8});
-    game.poke(ammoAddress, {0xFF});
-    game.poke(ammoAddress2, {0x74});
-    game.poke(grenadeAddress, {0xFF});
-    game.poke(strongropeAddress, {0x75, 0x05});
-    game.poke(enemyAddress, {0x76});
-    game.poke(overrideAddress, {0x74});
-    game.poke(multiropeAddress, {0x7C});
-    game.poke(shotAddress, {0x75});
-    game.poke(aimAddress, {0x8A, 0x45, 0x0C});
-    game.poke(heatAddress, {0x75});
-    game.poke(heatColonelAddress, {0x74});
-    game.poke(heatRegionAddress, {0x7E});
-    game.poke(heatSplosionAddress, {0x74});
-    game.poke(extraSplosionAddress, {0x75});
-    game.poke(juggernautAddress, {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00});
-
-    game.map(playerBlock, 0x400);
-    game.pokeValue<std::uint32_t>(playerBlock + player_block::entity, entity);
+struct World : testing::World {
+  World()
+      : testing::World({.codeSites = CodeSites::removed,
+                        .playerBlockFill = 0,
+                        .entityFill = 1,
+                        .timeRecordFill = 0,
+                        .hour = 17.9f,
+                        .timeSpeed = 1.0f,
+                        .timeRunning = 1,
+                        .heatRecordFill = 0,
+                        .heatLevel = 12.5f}) {
     game.pokeValue<std::int32_t>(playerBlock + player_block::weaponParts, 7);
     game.pokeValue<std::int32_t>(playerBlock + player_block::armorParts, 3);
     game.pokeValue<std::int32_t>(playerBlock + player_block::vehicleParts, 123456789);
     game.pokeValue<std::int32_t>(playerBlock + player_block::money, -250);
     game.pokeValue<std::int32_t>(playerBlock + player_block::chaos, 0);
-    game.map(entity, 0x50, 1);
-
-    game.pokeValue<std::uint32_t>(timeAddress, timeRecord);
-    game.map(timeRecord, 0x30);
-    game.pokeValue<float>(timeRecord + time_record::hour, 17.9f);
-    game.pokeValue<float>(timeRecord + time_record::speed, 1.0f);
-    game.pokeValue<std::uint8_t>(timeRecord + time_record::running, 1);
-
-    game.pokeValue<std::uint32_t>(heatPointerAddress, heatRecord);
-    game.map(heatRecord, 0x40);
-    game.pokeValue<float>(heatRecord + heat_record::level, 12.5f);
-
-    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
-    window.onItemCheck = [this](CheckedList list, int index, bool mark) {
-      markChanges.emplace_back(list, index, mark);
-      if (list == CheckedList::trainer) {
-        checkedListBox1_ItemCheck(session, index, mark);
-      } else {
-        checkedListBox2_ItemCheck(session, index, mark);
-      }
-    };
   }
-
-  void readBack() {
-    auto hProc = session.openGame();
-    checkPatchStatus(session, *hProc);
-  }
-  bool mark(CheckedList list, int index) const { return window.checked(list, index); }
 };
 
 // One probe per row: the game's bytes at an address, and the mark they give.

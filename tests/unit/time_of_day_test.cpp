@@ -6,32 +6,18 @@
 #include <vector>
 
 #include "game/addresses.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
+#include "support/fake_world.h"
 #include "tools/time_of_day.h"
 
 namespace marrowkit {
 namespace {
 
-using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
+using testing::couldntWrite;
+using testing::timeRecord;
 
-constexpr GameAddress timeRecord = 0x04000000;
-const std::string couldntWrite = "COULDN'T WRITE TO MEMORY!";
-
-struct World {
-  FakeGame game;
-  FakeProcesses processes{game};
-  FakeWindow window;
-  Session session{processes, window};
-
-  World() {
-    session.gamePid = 1234;
-    game.pokeValue<std::uint32_t>(timeAddress, timeRecord);
-    game.map(timeRecord, 0x30, 0x11);
-  }
-  float hour() const { return game.peekValue<float>(timeRecord + time_record::hour); }
+// Only the time record, holding 0x11 everywhere, behind its pointer cell.
+struct World : testing::World {
+  World() : testing::World({.timeRecordFill = 0x11}) {}
 };
 
 struct TimeCase {
