@@ -9,16 +9,12 @@
 #include "game/addresses.h"
 #include "game/inject.h"
 #include "game/injected_routines.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
+#include "support/fake_world.h"
 
 namespace marrowkit {
 namespace {
 
-using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
 
 Bytes hex(const std::string& text) {
   std::istringstream in(text);
@@ -50,12 +46,7 @@ const Bytes vehicleSlotBefore = {0x22, 0x56, 0x34, 0x12};
 
 // A game whose caves, slot and hook sites are mapped, the sites holding the
 // game's own code.
-struct InjectedGame {
-  FakeGame game;
-  FakeProcesses processes{game};
-  FakeWindow window;
-  Session session{processes, window};
-
+struct InjectedGame : testing::World {
   InjectedGame() {
     game.map(codeCave, routine1.size());
     game.map(codeCave2, routine2.size());
@@ -64,18 +55,11 @@ struct InjectedGame {
     game.map(vehicleOverride, 8, gameCode);
     game.map(spawnOverride, 8, gameCode);
     game.poke(vehicleIdAddress, vehicleSlotBefore);
-    session.gamePid = 1234;
   }
 
   void run() {
     auto hProc = session.openGame();
     testCodeInject(session, *hProc);
-  }
-
-  bool anyWriteAt(GameAddress address) const {
-    for (const auto& call : game.writes)
-      if (call.address == address) return true;
-    return false;
   }
 };
 
@@ -184,7 +168,7 @@ TEST(InjectFailureTest, AFailedWriteOfAStepReportsTheStepAndLeavesItsHookUnwritt
       EXPECT_EQ(first, blockStart[step]);
       EXPECT_EQ(pastEnd - first, blockLength[step]);
     }
-    if (c.untouchedSite != c.failingWrite) EXPECT_FALSE(injected.anyWriteAt(c.untouchedSite));
+    if (c.untouchedSite != c.failingWrite) EXPECT_FALSE(injected.wroteAt(c.untouchedSite));
     EXPECT_EQ(game.peek(c.untouchedSite, 6), Bytes(6, gameCode));
     if (c.slotKeepsOldValue)
       EXPECT_EQ(game.peek(vehicleIdAddress, 4), vehicleSlotBefore);
@@ -201,7 +185,7 @@ TEST_F(InjectTest, AFailedOpenReportsEveryStepAndEndsOnTheThirdFailure) {
   EXPECT_EQ(window.statusHistory[1].rfind("2nd injection fail! 2B ", 0), 0u);
   EXPECT_EQ(window.status().rfind("3rd injection fail!43 ", 0), 0u);
   for (GameAddress site : {gameLoop, vehicleOverride, spawnOverride})
-    EXPECT_FALSE(anyWriteAt(site)) << std::hex << site;
+    EXPECT_FALSE(wroteAt(site)) << std::hex << site;
 }
 
 }  // namespace

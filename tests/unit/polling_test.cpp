@@ -11,15 +11,10 @@
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "patches/readback.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
+#include "support/fake_world.h"
 
 namespace marrowkit {
 namespace {
-
-using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
 
 constexpr int vkShift = 0x10, vkCtrl = 0x11, vkAlt = 0x12;
 constexpr int vkF2 = 0x71, vkF4 = 0x73;
@@ -41,42 +36,29 @@ struct RecordingSound : SoundPlayer {
   std::vector<std::string> played;
 };
 
-struct MarkChange {
-  CheckedList list;
-  int index;
-  bool mark;
-  int selectedAtChange;
-  bool operator==(const MarkChange&) const = default;
-};
+using testing::MarkChange;
 
 constexpr GameAddress timeRecord = 0x05000000;
 constexpr GameAddress playerBlock = 0x03000000;
 
-struct PollingTest : ::testing::Test {
-  FakeGame game;
-  FakeProcesses processes{game};
-  FakeWindow window;
-  Session session{processes, window};
+// The list handlers only record: a hotkey's effect is the mark change it asks for.
+struct PollingTest : testing::World, ::testing::Test {
+  PollingTest()
+      : World({.playerBlock = playerBlock,
+               .timeRecord = timeRecord,
+               .playerBlockFill = 0,
+               .timeRecordFill = 0,
+               .vehicleSlotFill = 0}) {
+    listsApplyPatches = false;
+  }
   FakeKeyboard keyboard;
   RecordingSound sound;
-  std::vector<MarkChange> markChanges;
   int tickCount = 0;
 
   void SetUp() override {
     keyBinds = keybinds();
     curTime = 0.0;
     sounds = false;
-    session.gamePid = 1234;
-    session.playerBlockAddress = playerBlock;
-    game.map(playerBlock, 0x400);
-    game.pokeValue<std::uint32_t>(timeAddress, timeRecord);
-    game.map(timeRecord, 0x40);
-    game.map(spawnRequestAddress, 12);
-    game.map(vehicleIdAddress, 4);
-    window.onItemCheck = [this](CheckedList list, int i, bool mark) {
-      const int selected = list == CheckedList::trainer ? window.selectedTrainer : window.selectedTime;
-      markChanges.push_back({list, i, mark, selected});
-    };
   }
   void TearDown() override {
     keyBinds = keybinds();
@@ -91,11 +73,6 @@ struct PollingTest : ::testing::Test {
     checkKeyBinds(session, keyboard, sound);
   }
 
-  std::size_t writesAt(GameAddress address) const {
-    std::size_t n = 0;
-    for (const auto& w : game.writes) n += w.address == address;
-    return n;
-  }
   // Everything an event can do leaves one of these traces.
   std::size_t firings() const {
     return markChanges.size() + writesAt(timeRecord + time_record::hour) +
@@ -404,10 +381,7 @@ TEST_F(PollingTest, SpawnEventsSpawnWhatTheirBoxHoldsNowWithoutSound) {
 
 TEST_F(PollingTest, HotkeyAppliesAndRemovesThePatchThroughTheListHandler) {
   sounds = true;
-  window.onItemCheck = [this](CheckedList list, int i, bool mark) {
-    if (list == CheckedList::trainer) checkedListBox1_ItemCheck(session, i, mark);
-    else checkedListBox2_ItemCheck(session, i, mark);
-  };
+  listsApplyPatches = true;
   game.map(healthAddress, 6);
   game.map(breathAddress, 4);
   setKey(infinitehealth, "f2");

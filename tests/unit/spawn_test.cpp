@@ -5,36 +5,21 @@
 #include <vector>
 
 #include "game/addresses.h"
+#include "support/fake_world.h"
 #include "tools/editor.h"
 #include "tools/spawn.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
 
 namespace marrowkit {
 namespace {
 
+using testing::Bytes;
 using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
+using testing::playerBlock;
 using testing::WriteCall;
-using Bytes = std::vector<std::uint8_t>;
 
-constexpr GameAddress playerBlock = 0x02000000;
-
-struct SpawnTest : ::testing::Test {
-  FakeGame game;
-  FakeProcesses processes{game};
-  FakeWindow window;
-  Session session{processes, window};
-
-  SpawnTest() {
-    game.map(playerBlock, 0x400);
-    game.map(spawnRequestAddress, 12, 0);
-    game.map(vehicleIdAddress, 4, 0xFF);
-    session.gamePid = 1234;
-    session.playerBlockAddress = playerBlock;
-    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
-  }
+// The player block and the spawn cells, the vehicle slot marked empty.
+struct SpawnTest : testing::World, ::testing::Test {
+  SpawnTest() : World({.playerBlockFill = 0, .vehicleSlotFill = 0xFF}) {}
 
   // The write calls that went to the four request cells, in order.
   std::vector<WriteCall> requestWrites() const {
@@ -128,9 +113,7 @@ TEST_F(SpawnTest, AFailedRequestWriteIsReportedAndTheFlagIsNeverSet) {
     SCOPED_TRACE(c.line);
     FakeGame fresh;
     game = fresh;
-    game.map(playerBlock, 0x400);
-    game.map(spawnRequestAddress, 12, 0);
-    game.map(vehicleIdAddress, 4, 0xFF);
+    mapGame();
     game.failWriteAt(c.failing);
     window.setText(TextBox::spawn2, "car34");
 

@@ -44,6 +44,7 @@ void loadWorld(FakeGame& game) {
   game.map(0x03000000, 0x400);
 }
 
+// Not the shared fake world: the trainer makes its own session and finds the player block itself.
 struct TrainerTest : ::testing::Test {
   FakeGame game;
   FakeProcesses processes{game};
