@@ -1,7 +1,6 @@
 // Decodes what the injection leaves in the game: each hook must be one near
 // jump to its cave (plus a NOP where the game's stretch is six bytes long),
 // and each routine must decode whole, with no stray byte, ending in a return.
-#include <capstone/capstone.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,18 +8,14 @@
 #include <vector>
 
 #include "game/addresses.h"
-#include "game/inject.h"
 #include "game/injected_routines.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
+#include "machine/machine_support.h"
 
 namespace marrowkit {
 namespace {
 
+using testing::Bytes;
 using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
-using Bytes = std::vector<std::uint8_t>;
 
 struct Decoded {
   std::string mnemonic;
@@ -31,39 +26,17 @@ struct Decoded {
 };
 
 std::vector<Decoded> decode(const Bytes& code, std::uint32_t address) {
-  csh handle;
-  EXPECT_EQ(cs_open(CS_ARCH_X86, CS_MODE_32, &handle), CS_ERR_OK);
-  cs_option(handle, CS_OPT_DETAIL, CS_OPT_ON);
-  cs_insn* insns = nullptr;
-  const std::size_t count = cs_disasm(handle, code.data(), code.size(), address, 0, &insns);
-  std::vector<Decoded> out;
-  for (std::size_t i = 0; i < count; ++i) {
-    const cs_x86& x86 = insns[i].detail->x86;
+  return testing::decodeX86(code, address, [](const cs_insn& insn) {
+    const cs_x86& x86 = insn.detail->x86;
     const bool imm = x86.op_count > 0 && x86.operands[0].type == X86_OP_IMM;
-    out.push_back({insns[i].mnemonic, static_cast<std::uint32_t>(insns[i].address), insns[i].size,
-                   imm ? x86.operands[0].imm : 0, imm});
-  }
-  cs_free(insns, count);
-  cs_close(&handle);
-  return out;
+    return Decoded{insn.mnemonic, static_cast<std::uint32_t>(insn.address), insn.size,
+                   imm ? x86.operands[0].imm : 0, imm};
+  });
 }
 
-// Runs the injection against a fake game and returns what it left there.
+// The injection run against a fake game: what it left there.
 struct InstalledGame {
-  FakeGame game;
-  InstalledGame() {
-    for (const RoutinePlacement& p : routinePlacements()) {
-      game.map(p.cave, p.routine.size());
-      game.map(p.site, 8, 0xCC);
-    }
-    game.map(vehicleIdAddress, 4);
-    FakeProcesses processes{game};
-    FakeWindow window;
-    Session session{processes, window};
-    session.gamePid = 1234;
-    auto hProc = session.openGame();
-    testCodeInject(session, *hProc);
-  }
+  FakeGame game = testing::installedGame();
 };
 
 TEST(HookDecodeTest, EachHookIsOneNearJumpToItsCave) {

@@ -1,7 +1,6 @@
 // Decodes the patterns of the patch catalogue as 32-bit x86: each removed form
 // must be the game's instruction and each applied form the instruction that
 // replaces it, with jump targets where they belong.
-#include <capstone/capstone.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,12 +12,13 @@
 #include <vector>
 
 #include "game/addresses.h"
+#include "machine/machine_support.h"
 #include "patches/catalogue.h"
 
 namespace marrowkit {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
 
 struct Instruction {
   std::string mnemonic;
@@ -28,22 +28,13 @@ struct Instruction {
 };
 
 std::vector<Instruction> decode(const Bytes& code, std::uint32_t address) {
-  csh handle;
-  EXPECT_EQ(cs_open(CS_ARCH_X86, CS_MODE_32, &handle), CS_ERR_OK);
-  cs_option(handle, CS_OPT_DETAIL, CS_OPT_ON);
-  cs_insn* insns = nullptr;
-  const std::size_t count = cs_disasm(handle, code.data(), code.size(), address, 0, &insns);
-  std::vector<Instruction> out;
-  for (std::size_t i = 0; i < count; ++i) {
-    const cs_x86& x86 = insns[i].detail->x86;
+  return testing::decodeX86(code, address, [](const cs_insn& insn) {
+    const cs_x86& x86 = insn.detail->x86;
     std::optional<std::uint32_t> target;
     if (x86.op_count > 0 && x86.operands[0].type == X86_OP_IMM)
       target = static_cast<std::uint32_t>(x86.operands[0].imm);
-    out.push_back({insns[i].mnemonic, insns[i].op_str, insns[i].size, target});
-  }
-  cs_free(insns, count);
-  cs_close(&handle);
-  return out;
+    return Instruction{insn.mnemonic, insn.op_str, insn.size, target};
+  });
 }
 
 std::size_t totalSize(const std::vector<Instruction>& insns) {

@@ -15,15 +15,12 @@
 #include "game/addresses.h"
 #include "game/inject.h"
 #include "game/injected_routines.h"
-#include "support/fake_game.h"
-#include "support/fake_window.h"
+#include "machine/machine_support.h"
 
 namespace marrowkit {
 namespace {
 
 using testing::FakeGame;
-using testing::FakeProcesses;
-using testing::FakeWindow;
 
 constexpr std::uint32_t imageBase = 0x00400000;
 constexpr std::uint32_t imageSize = 0x00F00000;  // up to 0x01300000: code, caves, cells
@@ -120,20 +117,7 @@ class Emulator {
  private:
   // The routines and hooks exactly as testCodeInject writes them.
   void install() {
-    FakeGame game;
-    for (const RoutinePlacement& p : routinePlacements()) {
-      game.map(p.cave, p.routine.size());
-      game.map(p.site, sizeof(PaddedNearJump), 0xCC);
-    }
-    game.map(vehicleIdAddress, 4);
-    FakeProcesses processes{game};
-    FakeWindow window;
-    Session session{processes, window};
-    session.gamePid = 1234;
-    {
-      auto hProc = session.openGame();
-      testCodeInject(session, *hProc);
-    }
+    const FakeGame game = testing::installedGame();
     for (const RoutinePlacement& p : routinePlacements()) {
       const auto cave = game.peek(p.cave, p.routine.size());
       const auto site = game.peek(p.site, sizeof(PaddedNearJump));
