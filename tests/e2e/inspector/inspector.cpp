@@ -322,6 +322,12 @@ HWND control(HWND top, const std::wstring& idText) {
   return child;
 }
 
+// The control that a command names by window title (a[0]) and control id (a[1]).
+HWND targetControl(const Args& a) {
+  HWND top = topWindow(a[0]);
+  return top ? control(top, a[1]) : nullptr;
+}
+
 int cmdTree(const Args& a) {
   HWND top = topWindow(a[0]);
   if (!top) return notFound;
@@ -349,9 +355,7 @@ int cmdTree(const Args& a) {
 }
 
 int cmdText(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  HWND child = control(top, a[1]);
+  HWND child = targetControl(a);
   if (!child) return notFound;
   Record("text").field("id", GetDlgCtrlID(child)).field("text", windowText(child));
   return ok;
@@ -466,9 +470,7 @@ int cmdWrite(const Args& a) {
 }
 
 int cmdClick(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  HWND button = control(top, a[1]);
+  HWND button = targetControl(a);
   if (!button) return notFound;
   if (!send(button, BM_CLICK, 0, 0)) return fail("BM_CLICK");
   Record("clicked").field("id", GetDlgCtrlID(button));
@@ -477,11 +479,9 @@ int cmdClick(const Args& a) {
 
 // A real click on a list item: button down and up at the item's centre.
 int cmdListClick(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  HWND list = control(top, a[1]);
-  long index = 0;
+  HWND list = targetControl(a);
   if (!list) return notFound;
+  long index = 0;
   if (!parseInt(a[2], index)) return usage;
   const RECT rect = listItemRect(list, static_cast<int>(index));
   const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
@@ -493,11 +493,9 @@ int cmdListClick(const Args& a) {
 
 // The pointer moves over a list: onto an item, or below the last item for -1.
 int cmdHover(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  HWND list = control(top, a[1]);
-  long index = 0;
+  HWND list = targetControl(a);
   if (!list) return notFound;
+  long index = 0;
   if (!parseInt(a[2], index)) return usage;
   LPARAM point = 0;
   if (index >= 0) {
@@ -514,9 +512,7 @@ int cmdHover(const Args& a) {
 }
 
 int cmdLeave(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  HWND child = control(top, a[1]);
+  HWND child = targetControl(a);
   if (!child) return notFound;
   if (!PostMessageW(child, WM_MOUSELEAVE, 0, 0)) return fail("post");
   Record("left").field("id", GetDlgCtrlID(child));
@@ -524,9 +520,7 @@ int cmdLeave(const Args& a) {
 }
 
 int cmdSetText(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  HWND box = control(top, a[1]);
+  HWND box = targetControl(a);
   if (!box) return notFound;
   if (!send(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()))) return fail("WM_SETTEXT");
   Record("text").field("id", GetDlgCtrlID(box)).field("text", windowText(box));
@@ -536,11 +530,9 @@ int cmdSetText(const Args& a) {
 // Moves a slider as a drag of its thumb does: the new position, then the
 // notifications that the slider sends its parent during and after the drag.
 int cmdScroll(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  HWND slider = control(top, a[1]);
-  long position = 0;
+  HWND slider = targetControl(a);
   if (!slider) return notFound;
+  long position = 0;
   if (!parseInt(a[2], position)) return usage;
   const auto message = (GetWindowLongW(slider, GWL_STYLE) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
   const auto notify = [&](WORD code, long at) {
