@@ -477,14 +477,19 @@ int cmdClick(const Args& a) {
   return ok;
 }
 
+// The centre of a list item, in the list's client coordinates, as a mouse message carries it.
+LPARAM itemCentre(HWND list, int index) {
+  const RECT rect = listItemRect(list, index);
+  return MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
 // A real click on a list item: button down and up at the item's centre.
 int cmdListClick(const Args& a) {
   HWND list = targetControl(a);
   if (!list) return notFound;
   long index = 0;
   if (!parseInt(a[2], index)) return usage;
-  const RECT rect = listItemRect(list, static_cast<int>(index));
-  const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  const LPARAM point = itemCentre(list, static_cast<int>(index));
   if (!PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point) || !PostMessageW(list, WM_LBUTTONUP, 0, point))
     return fail("post");
   Record("listclicked").field("id", GetDlgCtrlID(list)).field("index", index);
@@ -499,8 +504,7 @@ int cmdHover(const Args& a) {
   if (!parseInt(a[2], index)) return usage;
   LPARAM point = 0;
   if (index >= 0) {
-    const RECT rect = listItemRect(list, static_cast<int>(index));
-    point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    point = itemCentre(list, static_cast<int>(index));
   } else {
     RECT client{};
     GetClientRect(list, &client);
