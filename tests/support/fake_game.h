@@ -18,6 +18,11 @@ namespace marrowkit::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
+struct ReadCall {
+  GameAddress address;
+  std::size_t size;
+};
+
 struct WriteCall {
   GameAddress address;
   std::vector<std::uint8_t> bytes;
@@ -64,6 +69,7 @@ class FakeGame {
 
   bool read(GameAddress address, void* out, std::size_t size) {
     ++readCalls;
+    reads.push_back({address, size});
     if (touches(failingReads_, address, size) || !mapped(address, size)) return false;
     auto data = peek(address, size);
     std::memcpy(out, data.data(), size);
@@ -81,6 +87,7 @@ class FakeGame {
   }
 
   std::vector<WriteCall> writes;  // every write call, in order
+  std::vector<ReadCall> reads;    // every read call of an open handle, in order
   int readCalls = 0;
   int handlesOpened = 0;
   int handlesClosed = 0;
