@@ -27,6 +27,7 @@ constexpr GameAddress vehicleRefusedResume = m::vehicleOverride + 0x06;
 constexpr GameAddress vehicleAcceptedResume = m::vehicleOverride + 0x1B;
 constexpr GameAddress spawnPositionResume = m::spawnOverride + 0x0F;
 
+#if STANDIN_RUNS_INJECTED_CODE
 constexpr std::int32_t vehicleKind = 1;
 
 extern "C" {
@@ -105,10 +106,13 @@ standin_enterSpawnPositionPath:
 
     .att_syntax prefix
 )");
+#endif
 
 namespace {
 
 LoopFaults faults;
+
+#if STANDIN_RUNS_INJECTED_CODE
 
 // What the game's spawn functions were asked during one game-loop pass. Only
 // the loop thread touches it: the functions run inside that thread's pass.
@@ -174,16 +178,27 @@ void carryOutSpawn() {
   appendToLog(entry);
 }
 
+// One pass through the game's code at the hook sites, as the game's main
+// loop makes it.
+void passHookSites() {
+  calls = {};
+  const std::uint32_t loaded = enterGameLoopPath(m::gameLoop, loopObject);
+  if (loaded != peek<std::uint32_t>(loopObject + loopObjectValueOffset)) ++faults.loopValueLost;
+  if (calls.started) {
+    if (!calls.finished) ++faults.spawnWithoutFinish;
+    carryOutSpawn();
+  }
+}
+#else
+// The trainer's routines are 32-bit code: an x86-64 process cannot run them,
+// so the game's code at the hook sites is laid out but never entered.
+void passHookSites() {}
+#endif
+
 DWORD WINAPI runGameLoop(void*) {
   std::atomic_ref<std::uint32_t> passes(*reinterpret_cast<std::uint32_t*>(at(loopPassCounter)));
   for (;;) {
-    calls = {};
-    const std::uint32_t loaded = enterGameLoopPath(m::gameLoop, loopObject);
-    if (loaded != peek<std::uint32_t>(loopObject + loopObjectValueOffset)) ++faults.loopValueLost;
-    if (calls.started) {
-      if (!calls.finished) ++faults.spawnWithoutFinish;
-      carryOutSpawn();
-    }
+    passHookSites();
     // Counted after the whole pass, so a watcher that sees the count move has
     // seen every hook of the pass run.
     passes.fetch_add(1, std::memory_order_release);
@@ -204,6 +219,7 @@ void installGameCode() {
   pokeBytes(vehicleAcceptedResume, {0xB8, 0x01, 0, 0, 0, 0xC3});  // mov eax, 1; ret
   pokeBytes(spawnPositionResume, {0xC3});                          // ret
 
+#if STANDIN_RUNS_INJECTED_CODE
   // The check the vehicle path calls through edx: it always accepts.
   pokeBytes(vehicleCheckFunction, {0xB0, 0x01, 0xC3});  // mov al, 1; ret
 
@@ -211,6 +227,7 @@ void installGameCode() {
             jumpTo(m::gameSpawnFunction, reinterpret_cast<const void*>(&gameSpawn)));
   pokeBytes(m::gameSpawnFinishFunction,
             jumpTo(m::gameSpawnFinishFunction, reinterpret_cast<const void*>(&gameSpawnFinish)));
+#endif
 
   FlushInstructionCache(GetCurrentProcess(), at(areaBegin), areaEnd - areaBegin);
 }

@@ -5,7 +5,17 @@
 #include <atomic>
 #include <cstdint>
 
+// The trainer's routines are 32-bit code: only a 32-bit stand-in can enter
+// them. An x86-64 stand-in lays out the same code but never runs it.
+#if defined(__i386__)
+#define STANDIN_RUNS_INJECTED_CODE 1
+#else
+#define STANDIN_RUNS_INJECTED_CODE 0
+#endif
+
 namespace standin {
+
+inline constexpr bool runsInjectedCode = STANDIN_RUNS_INJECTED_CODE;
 
 // Signs that the code the trainer put in the game misbehaved. Each counts
 // passes, so a window watcher sees whether it keeps happening.

@@ -133,6 +133,10 @@ void describeLoop(Text& text) {
   const LoopFaults& faults = loopFaults();
   text.line("Game-loop passes %u   spawner flag %u", peek<std::uint32_t>(loopPassCounter),
             peek<std::uint8_t>(spawnerObject + spawnerFlagOffset));
+  if (!runsInjectedCode) {
+    text.line("  x86-64 build: the hook sites are not entered, the injected");
+    text.line("  32-bit routines never run, so nothing spawns");
+  }
   const std::uint32_t lost = faults.loopValueLost, wrong = faults.wrongSpawnerObject,
                       refused = faults.vehicleAnswerLost, unfinished = faults.spawnWithoutFinish,
                       full = faults.logFull;
