@@ -146,6 +146,7 @@ namespace {
 // What the signal handler needs to clean up after an interrupted run.
 volatile pid_t xvfbPid = -1;
 char prefixForCleanup[4096];
+char serverForCleanup[4096];
 
 void endWineAndDisplay() {
   if (prefixForCleanup[0]) {
@@ -155,7 +156,7 @@ void endWineAndDisplay() {
       const int nullFd = open("/dev/null", O_RDWR);
       dup2(nullFd, 1);
       dup2(nullFd, 2);
-      execlp("wineserver", "wineserver", "-k", static_cast<char*>(nullptr));
+      execlp(serverForCleanup, serverForCleanup, "-k", static_cast<char*>(nullptr));
       _exit(127);
     }
     if (pid > 0) waitpid(pid, nullptr, 0);
@@ -182,6 +183,17 @@ bool displayFree(int number) {
 WineWorld& WineWorld::get() {
   static WineWorld world;
   return world;
+}
+
+// The 64-bit loader and server are called by their paths: the wine and
+// wineserver commands on PATH start the 32-bit ones when those are installed,
+// even where the kernel cannot run them.
+std::string WineWorld::loader() const {
+  return architecture_ == Architecture::x86_64 ? "/usr/lib/wine/wine64" : "wine";
+}
+
+std::string WineWorld::server() const {
+  return architecture_ == Architecture::x86_64 ? "/usr/lib/wine/wineserver64" : "wineserver";
 }
 
 void WineWorld::start() {
@@ -222,28 +234,32 @@ void WineWorld::start() {
   if (display_.empty()) throw HarnessError("no free X display from :93 up for Xvfb");
 
   std::snprintf(prefixForCleanup, sizeof prefixForCleanup, "%s", prefix.c_str());
+  std::snprintf(serverForCleanup, sizeof serverForCleanup, "%s", server().c_str());
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, onSignal);
 
   setenv("DISPLAY", display_.c_str(), 1);
   setenv("WINEPREFIX", prefix.c_str(), 1);
   setenv("WINEDEBUG", "-all", 1);
   setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+  if (architecture_ == Architecture::x86_64) setenv("WINEARCH", "win64", 1);
 
   // A persistent server keeps the later program starts fast.
-  Child server({"wineserver", "-p"}, {}, root_ / "wine.log");
-  server.waitForExit(30s);
-  if (run({"wineboot", "-i"}, 300s).exitCode != 0) throw HarnessError("wineboot -i failed in " + prefix.string());
+  Child persistentServer({server(), "-p"}, {}, root_ / "wine.log");
+  persistentServer.waitForExit(30s);
+  const RunResult boot = run({loader(), "wineboot", "-i"}, 300s);
+  if (boot.exitCode != 0)
+    throw HarnessError(loader() + " wineboot -i failed in " + prefix.string() + " (exit " +
+                       std::to_string(boot.exitCode) + "): " + boot.out);
   const Args settings[] = {
-      {"wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseTakeFocus", "/t", "REG_SZ", "/d", "N", "/f"},
-      {"wine", "reg", "add", "HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0",
-       "/f"},
+      {"reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseTakeFocus", "/t", "REG_SZ", "/d", "N", "/f"},
+      {"reg", "add", "HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"},
   };
   for (const Args& setting : settings)
-    if (run(setting, 60s).exitCode != 0) throw HarnessError("wine reg add failed: " + setting[6]);
+    if (wine(setting, 60s).exitCode != 0) throw HarnessError("wine reg add failed: " + setting[5]);
 }
 
 void WineWorld::stop() {
-  if (!root_.empty()) run({"wineserver", "-k"}, 30s);
+  if (!root_.empty()) run({server(), "-k"}, 30s);
   prefixForCleanup[0] = '\0';
   endWineAndDisplay();
   if (!root_.empty() && !std::getenv("MARROWKIT_E2E_KEEP")) {
@@ -255,13 +271,13 @@ void WineWorld::stop() {
 }
 
 RunResult WineWorld::wine(const Args& args, std::chrono::milliseconds deadline) {
-  Args argv{"wine"};
+  Args argv{loader()};
   argv.insert(argv.end(), args.begin(), args.end());
   return run(argv, deadline);
 }
 
 std::unique_ptr<Child> WineWorld::startWine(const Args& args, const fs::path& cwd, const fs::path& output) {
-  Args argv{"wine"};
+  Args argv{loader()};
   argv.insert(argv.end(), args.begin(), args.end());
   return std::make_unique<Child>(argv, cwd, output);
 }

@@ -65,10 +65,24 @@ class Child {
 RunResult run(const Args& argv, std::chrono::milliseconds deadline = 30s,
               const std::filesystem::path& cwd = {});
 
+// Which build of the Windows programs a run tests, and with it which Wine
+// loader runs them: the 32-bit one, or the 64-bit one with a win64 prefix,
+// which works on kernels that run no 32-bit programs.
+enum class Architecture { i686, x86_64 };
+
 // The display and the Wine prefix, made once for the whole run.
 class WineWorld {
  public:
   static WineWorld& get();
+
+  void setArchitecture(Architecture architecture) { architecture_ = architecture; }
+  Architecture architecture() const { return architecture_; }
+  // Only a 32-bit stand-in game can enter the trainer's 32-bit routines;
+  // the x86-64 one lays them out and leaves every request pending.
+  bool gameRunsInjectedCode() const { return architecture_ == Architecture::i686; }
+  // The Wine loader and server of the architecture.
+  std::string loader() const;
+  std::string server() const;
 
   void start();  // Xvfb on a free display from :93 up, a fresh prefix
   void stop();   // wineserver -k, Xvfb ended, temporary files removed
@@ -85,6 +99,7 @@ class WineWorld {
   void setBinDir(std::filesystem::path dir) { binDir_ = std::move(dir); }
 
  private:
+  Architecture architecture_ = Architecture::i686;
   std::filesystem::path binDir_;
   std::filesystem::path root_;
   std::string display_;

@@ -137,11 +137,21 @@ TEST_F(Hotkeys, Numpad1SpawnsWhatSpawnBox1HoldsNow) {
   // Typed into the box after start-up: the key takes the box's text as it is now.
   inspectOk({"settext", trainerTitle, std::to_string(id::spawnBox1), "car41"});
   const std::size_t before = spawnLog().size();
+  const bool gameSpawns = WineWorld::get().gameRunsInjectedCode();
+  if (!gameSpawns) makeSpawnCellsStale();
   pressKeys({"KP_End"});  // numeric keypad 1 with Num Lock on
-  const std::vector<SpawnEntry> log = waitForSpawns(before + 1);
-  ASSERT_EQ(log.size(), before + 1);
-  EXPECT_EQ(log.back().kind, 1);
-  EXPECT_EQ(log.back().vehicleId, 41);
+  if (gameSpawns) {
+    const std::vector<SpawnEntry> log = waitForSpawns(before + 1);
+    ASSERT_EQ(log.size(), before + 1);
+    EXPECT_EQ(log.back().kind, 1);
+    EXPECT_EQ(log.back().vehicleId, 41);
+  } else {
+    const std::optional<SpawnRequestCells> request = waitForSpawnRequest();
+    ASSERT_TRUE(request) << "the trainer set no request flag";
+    EXPECT_EQ(request->kind, 1);
+    EXPECT_EQ(request->objectNumber, 0);
+    EXPECT_EQ(request->vehicleId, 41);
+  }
   EXPECT_EQ(gameI32(playerBlock() + player_block::money), 99999999);
   EXPECT_TRUE(statusBecomes("Money edited!"));
 }

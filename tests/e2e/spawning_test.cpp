@@ -43,21 +43,27 @@ TEST_F(Injection, CavesAndHooksHoldTheRoutinesAfterStart) {
 
 using Spawning = TrainerTest;
 
+// Where the stand-in runs the trainer's routines (i686), the game carries the
+// request out and logs it; elsewhere (x86-64) the request stays in the game's
+// cells as the trainer wrote it, and the test reads it there.
 TEST_F(Spawning, SpawnButtonsHaveTheGameSpawnWhatTheirBoxNamesBesideThePlayer) {
   constexpr std::int32_t standInDefaultVehicle = 7;  // what the game's own code picks
   const struct {
     int line;
     int box;  // 1..9: the spawn box and its button
     const char* text;
-    std::int32_t kind, number, vehicleId;
+    std::int32_t kind, number;
+    std::int32_t requestedVehicle;  // what the trainer writes in the vehicle slot
+    std::int32_t spawnedVehicle;    // what the game then uses
   } cases[] = {
-      {__LINE__, 1, "car34", 1, 0, 34},
-      {__LINE__, 5, "obj01", 0, 1, -1},
-      {__LINE__, 9, "car 41", 1, 0, 41},
-      {__LINE__, 4, "car+12abc", 1, 0, 12},
-      {__LINE__, 2, "car255", 1, 0, standInDefaultVehicle},  // low byte 0xFF marks the slot empty
-      {__LINE__, 3, "Car34", 1, 0, standInDefaultVehicle},   // matches nothing
+      {__LINE__, 1, "car34", 1, 0, 34, 34},
+      {__LINE__, 5, "obj01", 0, 1, -1, -1},
+      {__LINE__, 9, "car 41", 1, 0, 41, 41},
+      {__LINE__, 4, "car+12abc", 1, 0, 12, 12},
+      {__LINE__, 2, "car255", 1, 0, 255, standInDefaultVehicle},  // low byte 0xFF marks the slot empty
+      {__LINE__, 3, "Car34", 1, 0, -1, standInDefaultVehicle},    // matches nothing
   };
+  const bool gameSpawns = WineWorld::get().gameRunsInjectedCode();
   startGameAndTrainer();
   inspectOk({"tab", trainerTitle, "3"});
   const GameAddress block = playerBlock();
@@ -73,19 +79,30 @@ TEST_F(Spawning, SpawnButtonsHaveTheGameSpawnWhatTheirBoxNamesBesideThePlayer) {
     inspectOk({"settext", trainerTitle, std::to_string(id::money_box), "1234"});
     inspectOk({"click", trainerTitle, std::to_string(id::button8)});  // any other message first
     ASSERT_NE(status(), "Money edited!");
+    if (!gameSpawns) makeSpawnCellsStale();
     inspectOk({"settext", trainerTitle, std::to_string(id::spawnBox1 + c.box - 1), c.text});
     inspectOk({"click", trainerTitle, std::to_string(id::spawnButton1 + c.box - 1)});
 
-    const std::vector<SpawnEntry> log = waitForSpawns(spawned + 1);
-    ASSERT_EQ(log.size(), spawned + 1) << "the game carried out exactly one spawn";
-    const SpawnEntry& entry = log.back();
-    EXPECT_EQ(entry.kind, c.kind);
-    EXPECT_EQ(entry.number, c.number);
-    EXPECT_EQ(entry.vehicleId, c.vehicleId);
-    EXPECT_EQ(entry.x, x);
-    EXPECT_EQ(entry.y, y);
-    EXPECT_EQ(entry.z, z);
-    spawned = log.size();
+    if (gameSpawns) {
+      const std::vector<SpawnEntry> log = waitForSpawns(spawned + 1);
+      ASSERT_EQ(log.size(), spawned + 1) << "the game carried out exactly one spawn";
+      const SpawnEntry& entry = log.back();
+      EXPECT_EQ(entry.kind, c.kind);
+      EXPECT_EQ(entry.number, c.number);
+      EXPECT_EQ(entry.vehicleId, c.spawnedVehicle);
+      EXPECT_EQ(entry.x, x);
+      EXPECT_EQ(entry.y, y);
+      EXPECT_EQ(entry.z, z);
+      spawned = log.size();
+    } else {
+      const std::optional<SpawnRequestCells> request = waitForSpawnRequest();
+      ASSERT_TRUE(request) << "the trainer set no request flag";
+      EXPECT_EQ(request->flag, 1);
+      EXPECT_EQ(request->kind, c.kind);
+      EXPECT_EQ(request->objectNumber, c.number);
+      EXPECT_EQ(request->vehicleId, c.requestedVehicle);
+      EXPECT_TRUE(spawnLog().empty()) << "the x86-64 stand-in never runs the routines";
+    }
 
     EXPECT_EQ(gameI32(block + player_block::money), 99999999);
     EXPECT_EQ(controlText(id::money_box), "99999999");

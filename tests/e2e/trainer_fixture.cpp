@@ -105,4 +105,16 @@ std::vector<SpawnEntry> TrainerTest::waitForSpawns(std::size_t count) {
   return entries;
 }
 
+void TrainerTest::makeSpawnCellsStale() {
+  writeGame(spawnRequestAddress, {0});
+  for (const GameAddress cell : {spawnKindAddress, spawnObjectAddress, vehicleIdAddress})
+    writeGame(cell, le32(static_cast<std::uint32_t>(staleSpawnValue)));
+}
+
+std::optional<SpawnRequestCells> TrainerTest::waitForSpawnRequest() {
+  if (!eventually([] { return gameByte(spawnRequestAddress) != 0; })) return std::nullopt;
+  return SpawnRequestCells{gameByte(spawnRequestAddress), gameI32(spawnKindAddress), gameI32(spawnObjectAddress),
+                           gameI32(vehicleIdAddress)};
+}
+
 }  // namespace marrowkit::e2e

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,14 @@ struct SpawnEntry {
   std::int32_t number = 0;    // the object-number argument of the game's spawn call
   std::int32_t vehicleId = 0; // after the vehicle path; -1 when it did not run
   float x = 0, y = 0, z = 0;
+};
+
+// The four cells of a spawn request as the trainer left them in the game.
+struct SpawnRequestCells {
+  std::uint8_t flag = 0;
+  std::int32_t kind = 0;
+  std::int32_t objectNumber = 0;
+  std::int32_t vehicleId = 0;
 };
 
 class TrainerTest : public ::testing::Test {
@@ -58,6 +67,14 @@ class TrainerTest : public ::testing::Test {
   std::vector<SpawnEntry> spawnLog();
   // Waits until the log holds `count` entries and returns them.
   std::vector<SpawnEntry> waitForSpawns(std::size_t count);
+
+  // For a game that never runs the trainer's routines (the x86-64 stand-in):
+  // clears the request flag and puts a value no request writes in the three
+  // other cells, so that the trainer's next request shows in full; then waits
+  // for the flag that the trainer writes last and reads the request.
+  static constexpr std::int32_t staleSpawnValue = -7;
+  void makeSpawnCellsStale();
+  std::optional<SpawnRequestCells> waitForSpawnRequest();
 
   std::filesystem::path workDir;
   std::unique_ptr<Child> game;
