@@ -6,21 +6,46 @@
 # On a real display ($DISPLAY set) both keep running until the trainer's window
 # is closed. Without one, the script starts its own Xvfb, and stops everything
 # and exits 0 once the screenshot is saved.
+#
+# Where the kernel runs no 32-bit programs (or MARROWKIT_NO_32BIT=1), the
+# x86-64 builds of both programs run under the 64-bit Wine loader instead.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
 ./scripts/setup.sh
-cmake --preset mingw
-cmake --build --preset mingw -j2
 
-bin="$root/build/mingw/bin"
+if reason="$(./scripts/check-32bit.sh)"; then
+  preset=mingw
+  wine_loader=wine
+  wine_server=wineserver
+  export WINEPREFIX="$root/build/wineprefix"
+else
+  echo "run: $reason; running the x86-64 programs instead"
+  preset=mingw64
+  wine_loader=/usr/lib/wine/wine64
+  wine_server=/usr/lib/wine/wineserver64
+  export WINEPREFIX="$root/build/wineprefix64"
+  export WINEARCH=win64
+fi
+for tool in "$wine_loader" Xvfb; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "run: $tool is not installed; scripts/setup.sh should have installed it" >&2
+    exit 1
+  fi
+done
+
+cmake --preset "$preset"
+cmake --build --preset "$preset" -j2
+
+bin="$root/build/$preset/bin"
 run_dir="$root/build/run"
 screenshot="$root/build/screenshot.png"
+log="$root/build/run/wine.log"
 mkdir -p "$run_dir"
+: >"$log"
 
-export WINEPREFIX="$root/build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -34,7 +59,7 @@ cleanup() {
   done
   if [ -n "$xvfb_pid" ]; then
     # The prefix's programs go before their display does.
-    wineserver -k 2>/dev/null || true
+    "$wine_server" -k 2>/dev/null || true
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
@@ -77,13 +102,16 @@ fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "run: making the Wine prefix $WINEPREFIX (once)"
   mkdir -p "$WINEPREFIX"
-  wineboot -i
-  # Without a window manager, focus reaches Wine's windows only this way.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >/dev/null
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+  if ! "$wine_loader" wineboot -i >>"$log" 2>&1 ||
+     ! "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >>"$log" 2>&1 ||
+     ! "$wine_loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$log" 2>&1; then
+    echo "run: Wine ($wine_loader) could not set up the prefix $WINEPREFIX; its output is in $log" >&2
+    rm -rf "$WINEPREFIX"
+    exit 1
+  fi
 fi
 
-inspect() { wine "$bin/inspector.exe" "$@"; }
+inspect() { "$wine_loader" "$bin/inspector.exe" "$@"; }
 
 # One field of the record of the given kind in the inspector's answer.
 field() {
@@ -98,15 +126,19 @@ window_shown() {
 }
 
 cd "$run_dir"
-wine "$bin/JustCause2.exe" >/dev/null 2>&1 &
+"$wine_loader" "$bin/JustCause2.exe" >>"$log" 2>&1 &
 game_pid=$!
 if ! wait_for 60 window_shown "Just Cause 2"; then
-  echo "run: the stand-in game's window did not appear" >&2
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    echo "run: Wine could not start the stand-in game; its output is in $log" >&2
+  else
+    echo "run: the stand-in game's window did not appear; Wine's output is in $log" >&2
+  fi
   exit 1
 fi
 
 # The trainer reads and writes config.ini in its working directory, build/run.
-wine "$bin/marrowkit.exe" >/dev/null 2>&1 &
+"$wine_loader" "$bin/marrowkit.exe" >>"$log" 2>&1 &
 trainer_pid=$!
 if ! wait_for 60 window_shown "Marrowkit v3.05b1"; then
   if ! kill -0 "$trainer_pid" 2>/dev/null; then
@@ -131,7 +163,7 @@ trainer_tree="$(inspect tree "Marrowkit v3.05b1")"
 trainer_w="$(field "$trainer_tree" window w)"
 trainer_h="$(field "$trainer_tree" window h)"
 height=$((game_h > trainer_h ? game_h : trainer_h))
-inspect screenshot "$(winepath -w "$screenshot")" 0 0 $((10 + game_w + 10 + trainer_w + 10)) $((height + 20)) >/dev/null
+inspect screenshot "$("$wine_loader" winepath -w "$screenshot")" 0 0 $((10 + game_w + 10 + trainer_w + 10)) $((height + 20)) >/dev/null
 echo "run: trainer status: $(field "$(inspect text "Marrowkit v3.05b1" 1002)" text text)"
 echo "run: screenshot of both windows saved to $screenshot"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: the unit and
 # machine-code tests natively (also under ASan and UBSan), and the end-to-end
-# tests of marrowkit.exe against the stand-in game under Wine on a virtual display.
+# tests of marrowkit.exe against the stand-in game under Wine on a virtual
+# display, for the i686 and the x86-64 build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,19 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== Windows programs (mingw-w64 i686)"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j"$jobs"
+
+echo "== Windows programs (mingw-w64 x86-64)"
+cmake --preset mingw64 >/dev/null
+cmake --build --preset mingw64 -j"$jobs"
+
+# The end-to-end tests run once per architecture; the i686 half needs a
+# kernel that runs 32-bit programs and reports itself skipped elsewhere.
+if reason="$(./scripts/check-32bit.sh)"; then
+  echo "== 32-bit programs run here: end-to-end tests for i686 and x86-64"
+else
+  echo "== $reason"
+  echo "== end-to-end tests for x86-64 only; the i686 half is reported skipped"
+fi
 
 echo "== core, unit, machine-code and end-to-end tests"
 cmake --preset native >/dev/null
