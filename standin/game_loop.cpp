@@ -18,14 +18,16 @@
 
 namespace standin {
 
-namespace m = marrowkit;
+namespace m = jc2;
 using Bytes = std::vector<std::uint8_t>;
 
 // Where the trainer's routines resume in the game's code.
-constexpr GameAddress gameLoopResume = m::gameLoop + 0x06;
-constexpr GameAddress vehicleRefusedResume = m::vehicleOverride + 0x06;
-constexpr GameAddress vehicleAcceptedResume = m::vehicleOverride + 0x1B;
-constexpr GameAddress spawnPositionResume = m::spawnOverride + 0x0F;
+using m::gameLoopResume;
+using m::spawnPositionResume;
+using m::vehicleAcceptedResume;
+using m::vehicleRefusedResume;
+static_assert(gameLoopResume == m::gameLoop + 0x06 && vehicleRefusedResume == m::vehicleOverride + 0x06 &&
+              vehicleAcceptedResume == m::vehicleOverride + 0x1B && spawnPositionResume == m::spawnOverride + 0x0F);
 
 #if STANDIN_RUNS_INJECTED_CODE
 constexpr std::int32_t vehicleKind = 1;

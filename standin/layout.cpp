@@ -5,7 +5,7 @@
 
 namespace standin {
 
-namespace m = marrowkit;
+namespace m = jc2;
 using Bytes = std::vector<std::uint8_t>;
 
 std::optional<Options> parseOptions(const std::vector<std::string_view>& args) {

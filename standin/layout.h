@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/addresses.h"
+#include "standin/game_addresses.h"
 
 namespace standin {
 
-using marrowkit::GameAddress;
+using GameAddress = jc2::Address;
 
 // The first section of the executable covers the game's fixed addresses.
 inline constexpr GameAddress areaBegin = 0x00401000;
@@ -35,7 +35,7 @@ inline constexpr GameAddress loopObject = 0x01080000;          // esi on the gam
 inline constexpr GameAddress vehicleIdVariable = 0x01081000;   // edi on the vehicle path
 inline constexpr GameAddress vehicleCheckFunction = 0x01082000;  // edx on the vehicle path
 
-inline constexpr GameAddress spawnerFlagOffset = 0x16;
+inline constexpr GameAddress spawnerFlagOffset = jc2::spawner::flag;
 inline constexpr GameAddress loopObjectValueOffset = 0x25C;
 inline constexpr std::uint32_t loopObjectValue = 0x4A433200;
 inline constexpr std::int32_t defaultVehicleId = 7;

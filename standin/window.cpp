@@ -13,7 +13,7 @@
 namespace standin {
 namespace {
 
-namespace m = marrowkit;
+namespace m = jc2;
 
 constexpr UINT_PTR refreshTimer = 1;
 constexpr UINT refreshMilliseconds = 200;

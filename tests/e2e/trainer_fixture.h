@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "game/addresses.h"
 #include "harness.h"
+#include "standin/game_addresses.h"
 
 namespace marrowkit::e2e {
+
+// The tests check the trainer against the game's addresses as the stand-in
+// owns them, never against the trainer's own address map.
+using namespace jc2;
 
 // Where the stand-in records the spawns that it carried out.
 inline constexpr GameAddress spawnLogAddress = 0x01060000;
