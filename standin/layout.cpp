@@ -8,10 +8,42 @@ namespace standin {
 namespace m = jc2;
 using Bytes = std::vector<std::uint8_t>;
 
+namespace {
+
+// "0x00527631" or "527631"; nothing for anything else, or for a value beyond
+// 32 bits.
+std::optional<GameAddress> parseHexAddress(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  GameAddress value = 0;
+  for (const char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value << 4 | static_cast<GameAddress>(digit);
+  }
+  return value;
+}
+
+}  // namespace
+
 std::optional<Options> parseOptions(const std::vector<std::string_view>& args) {
   Options options;
-  for (std::string_view arg : args) {
-    if (arg == "--no-world") {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--watch") {
+      if (++i == args.size()) return std::nullopt;
+      const auto address = parseHexAddress(args[i]);
+      if (!address || !inArea(*address, 1)) return std::nullopt;
+      options.watched = address;
+    } else if (arg == "--no-world") {
       options.world = World::noWorld;
     } else if (arg == "--no-player-block") {
       if (options.world == World::loaded) options.world = World::noPlayerBlock;

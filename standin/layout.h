@@ -56,9 +56,11 @@ enum class World { loaded, noWorld, noPlayerBlock };
 struct Options {
   World world = World::loaded;
   bool patched = false;  // every trainer patch starts in its applied form
+  std::optional<GameAddress> watched;  // a byte whose changes are timed
 };
 
-// Empty when an argument is not one of the stand-in's options.
+// Empty when an argument is not one of the stand-in's options, or when
+// --watch is not followed by a hexadecimal address of one byte in the area.
 std::optional<Options> parseOptions(const std::vector<std::string_view>& args);
 
 // Raw access to the stand-in's own copy of the game's memory.

@@ -9,6 +9,7 @@
 
 #include "standin/game_loop.h"
 #include "standin/layout.h"
+#include "standin/watch.h"
 
 namespace standin {
 namespace {
@@ -187,6 +188,12 @@ std::string describeOptions(const Options& options) {
     case World::noPlayerBlock: text += "no player block"; break;
   }
   if (options.patched) text += ", patches applied";
+  if (options.watched) {
+    char watched[48];
+    std::snprintf(watched, sizeof watched, ", timing changes of 0x%08X",
+                  static_cast<unsigned>(*options.watched));
+    text += watched;
+  }
   return text;
 }
 
@@ -256,7 +263,8 @@ int main(int argc, char** argv) {
   using namespace standin;
   const auto options = parseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
   if (!options) {
-    return fail("usage: JustCause2.exe [--no-world] [--no-player-block] [--patched]");
+    return fail(
+        "usage: JustCause2.exe [--no-world] [--no-player-block] [--patched] [--watch <hex address>]");
   }
   if (standinGameArea != at(areaBegin)) return fail("the game's area is not at its address");
   DWORD previous = 0;
@@ -266,6 +274,7 @@ int main(int argc, char** argv) {
   initialiseGameMemory(*options);
   installGameCode();
   if (!startGameLoop()) return fail("the game loop cannot be started");
+  if (options->watched && !startWatch(*options->watched)) return fail("the watch cannot be started");
 
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW windowClass{};

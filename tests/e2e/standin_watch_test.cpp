@@ -1,0 +1,86 @@
+// The stand-in game's --watch option, which the benchmarks time the trainer's
+// hotkeys with: every change of the byte, and only a change, is written with
+// a time on the host's real-time clock.
+#include <chrono>
+
+#include "trainer_fixture.h"
+#include "watch_log.h"
+
+namespace marrowkit::e2e {
+namespace {
+
+std::int64_t hostNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+using StandInWatch = TrainerTest;
+
+TEST_F(StandInWatch, TimesEachChangeOfTheByteOnTheHostClock) {
+  startGame({"--watch", "0x00527631"});
+  WatchLog log(workDir / "game.log");
+  ASSERT_TRUE(eventually([&] {
+    log.update();
+    return log.start().has_value();
+  })) << "the stand-in wrote no watch line";
+  EXPECT_EQ(log.start()->address, ammoAddress);
+  EXPECT_EQ(log.start()->value, gameByte(ammoAddress));
+  ASSERT_EQ(log.start()->value, 0xFF);
+
+  // The same value again is no change; the writes after it are.
+  writeGame(ammoAddress, {0xFF});
+  const struct {
+    int line;
+    std::uint8_t value;
+  } writes[] = {{__LINE__, 0x00}, {__LINE__, 0xFF}, {__LINE__, 0x5A}};
+  std::uint8_t before = 0xFF;
+  for (const auto& write : writes) {
+    SCOPED_TRACE(write.line);
+    const std::size_t seen = log.changes().size();
+    const std::int64_t writtenAfter = hostNow();
+    writeGame(ammoAddress, {write.value});
+    ASSERT_TRUE(eventually([&] {
+      log.update();
+      return log.changes().size() > seen;
+    })) << "no change line";
+    const std::int64_t readBefore = hostNow();
+    ASSERT_EQ(log.changes().size(), seen + 1);
+    const WatchChange& change = log.changes().back();
+    EXPECT_EQ(change.from, before);
+    EXPECT_EQ(change.to, write.value);
+    // The stand-in's clock is the host's: the change is timed between the
+    // moment the write was started and the moment its line was read here.
+    EXPECT_GE(change.seenAt, writtenAfter);
+    EXPECT_LE(change.seenAt, readBefore);
+    EXPECT_LT(change.previousPoll, change.seenAt);
+    before = write.value;
+  }
+}
+
+TEST_F(StandInWatch, RefusesAnAddressThatIsNotOneByteOfTheGameArea) {
+  const struct {
+    int line;
+    Args args;
+  } cases[] = {
+      {__LINE__, {"--watch"}},                  // no address
+      {__LINE__, {"--watch", ""}},              // empty
+      {__LINE__, {"--watch", "0x"}},            // no digits
+      {__LINE__, {"--watch", "0x527G31"}},      // not hexadecimal
+      {__LINE__, {"--watch", "0x100527631"}},   // beyond 32 bits
+      {__LINE__, {"--watch", "0x00400FFF"}},    // below the area
+      {__LINE__, {"--watch", "0x01210000"}},    // the first byte after it
+      {__LINE__, {"--watch", "527631", "--patched", "--watch"}},  // a second one without address
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    Args args{WineWorld::get().bin(gameImage).string()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const RunResult result = WineWorld::get().wine(args);
+    EXPECT_EQ(result.exitCode, 2) << result.out;
+    EXPECT_NE(result.out.find("--watch <hex address>"), std::string::npos) << result.out;
+  }
+}
+
+}  // namespace
+}  // namespace marrowkit::e2e
