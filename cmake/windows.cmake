@@ -6,6 +6,11 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/marrowkit_exe.cmake)
   include(${CMAKE_SOURCE_DIR}/cmake/marrowkit_exe.cmake)
 endif()
 
+# The bare programs and the probe of the Wine benchmarks.
+if(EXISTS ${CMAKE_SOURCE_DIR}/bench/wine/CMakeLists.txt)
+  add_subdirectory(bench/wine)
+endif()
+
 # The stand-in game and the inspector are built with GNU tools only (they use a
 # linker script and GCC's calling-convention attributes).
 if(NOT MSVC)
