@@ -22,12 +22,16 @@ namespace {
 constexpr const char* hotkey = "F3";
 constexpr int warmUpPresses = 2;
 constexpr auto changeDeadline = 3s;
-// The trainer's first sound loads Wine's audio drivers, which may hold its
-// window thread for seconds; the warm-up presses wait that out.
+// Now and then the trainer answers its second press only seconds later, just
+// after its first sound, as if Wine's audio were starting up; the warm-up
+// presses wait that out.
 constexpr auto warmUpDeadline = 60s;
-// Longer than two ticks, so that a poll sees the key up before the next press;
-// a random part as long as a tick puts the presses at every phase of the tick.
-constexpr auto releaseGap = 100ms;
+// Long enough for a poll to see the key up before the next press, even when
+// the trainer's window thread is held up for a while: by a busy machine, or
+// by PlaySoundW stopping the previous toggle's sound, which the gap outlasts
+// (the longer sound, "CLACK", plays 186 ms). A random part as long as a tick
+// puts the presses at every phase of the tick.
+constexpr auto releaseGap = 250ms;
 constexpr int releaseJitterUs = 25000;
 
 // xdotool reading commands from its input: after each command it answers one
@@ -100,7 +104,7 @@ HotkeyLatency measureHotkeys(const Setup& setup, const std::filesystem::path& wa
 
   // Every press as it happened, for a look behind the figures.
   std::ofstream presses(setup.work / "presses.csv");
-  presses << "press,asked_ns,answered_ns,seen_ns,previous_poll_ns,from,to\n";
+  presses << "press,down_asked_ns,down_answered_ns,seen_ns,previous_poll_ns,from,to,up_answered_ns\n";
 
   log.update();
   std::size_t accounted = log.changes().size();
@@ -115,18 +119,20 @@ HotkeyLatency measureHotkeys(const Setup& setup, const std::filesystem::path& wa
 
     const Keyboard::Sent sent = keyboard.send(down);
     const bool changed = waitForChange(log, accounted, counted ? changeDeadline : warmUpDeadline);
-    keyboard.send(up);
+    const Keyboard::Sent released = keyboard.send(up);
     if (!changed && !counted) throw std::runtime_error("the trainer does not answer F3 with a change of the ammo byte");
     if (!changed) {
-      presses << press << ',' << sent.asked << ',' << sent.answered << ",,,,\n";
+      presses << press << ',' << sent.asked << ',' << sent.answered << ",,,,," << released.answered << '\n';
       if (counted) ++result.missed;
       continue;
     }
     const e2e::WatchChange change = log.changes()[accounted++];
     presses << press << ',' << sent.asked << ',' << sent.answered << ',' << change.seenAt << ','
-            << change.previousPoll << ',' << int{change.from} << ',' << int{change.to} << '\n';
+            << change.previousPoll << ',' << int{change.from} << ',' << int{change.to} << ','
+            << released.answered << '\n';
     if (!counted) continue;
-    result.latencyMs.push_back(static_cast<double>(change.seenAt - sent.answered) / 1e6);
+    result.latencyMs.push_back(static_cast<double>(change.seenAt - sent.asked) / 1e6);
+    result.latencyFromAnswerMs.push_back(static_cast<double>(change.seenAt - sent.answered) / 1e6);
     result.keyDownSpanMs.push_back(static_cast<double>(sent.answered - sent.asked) / 1e6);
     result.pollGapMs.push_back(static_cast<double>(change.seenAt - change.previousPoll) / 1e6);
     if (!toggles(change)) ++result.wrongValues;

@@ -81,8 +81,13 @@ Startups measureStartups(const Setup& setup);
 // --- hotkey latency ----------------------------------------------------------------
 
 struct HotkeyLatency {
-  std::vector<double> latencyMs;      // key down in the X server to the byte seen changed
-  std::vector<double> keyDownSpanMs;  // from asking xdotool to the X server's answer after it
+  // From writing the key-down command to xdotool to the stand-in's poll that
+  // saw the byte changed: the key went down in the X server a little later.
+  std::vector<double> latencyMs;
+  // The same from the X server's answer to a query sent after the key-down:
+  // the key was down by then, but a busy machine may deliver the answer late.
+  std::vector<double> latencyFromAnswerMs;
+  std::vector<double> keyDownSpanMs;  // from writing the command to that answer
   std::vector<double> pollGapMs;      // the stand-in's poll gap before each change
   int missed = 0;                     // presses with no change within the deadline
   int extraChanges = 0;               // changes beyond one per press

@@ -87,14 +87,16 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
   }
   if (hotkeys) {
     std::printf("- Hotkey: %d presses of F3 (Infinite Ammo) with the trainer's window in front%s, after two\n"
-                "  warm-up presses; a key-down counts from when xdotool's X server had handled it (asking\n"
-                "  xdotool took a median %.2f ms more). The stand-in polled the byte with a median gap of\n"
-                "  %.2f ms and timed each change. Presses without a change within 3 s: %d; changes beyond\n"
-                "  one per press: %d; changes that were not a toggle between FF and 00: %d. Every press is\n"
-                "  in %s.\n",
+                "  warm-up presses; a key-down counts from when the driver wrote it to a running xdotool.\n"
+                "  Counted instead from xdotool's answer to a query sent after it (by then the X server had\n"
+                "  the key down; the answer came a median %.2f ms after the command): median %.1f ms, p99\n"
+                "  %.1f ms. The stand-in polled the byte with a median gap of %.2f ms and timed each change.\n"
+                "  Presses without a change within 3 s: %d; changes beyond one per press: %d; changes that\n"
+                "  were not a toggle between FF and 00: %d. Every press is in %s.\n",
                 static_cast<int>(hotkeys->latencyMs.size()) + hotkeys->missed,
                 hotkeys->trainerStayedInFront ? "" : " (it was NOT in front at the end)",
-                median(hotkeys->keyDownSpanMs), median(hotkeys->pollGapMs), hotkeys->missed,
+                median(hotkeys->keyDownSpanMs), median(hotkeys->latencyFromAnswerMs),
+                percentile(hotkeys->latencyFromAnswerMs, 99), median(hotkeys->pollGapMs), hotkeys->missed,
                 hotkeys->extraChanges, hotkeys->wrongValues, (setup.work / "presses.csv").c_str());
   }
 }
