@@ -1,5 +1,5 @@
 // wine_bench: the trainer under Wine against the stand-in game, measured
-// against bare programs in one run. Run by scripts/bench.sh, which builds
+// against bare programs in one run. Run by bench/wine/run.sh, which builds
 // the Windows programs and provides the display and the Wine prefix:
 //
 //   wine_bench --arch=i686|x86_64 --bin=<dir of the .exe files> --work=<dir>
