@@ -6,6 +6,7 @@
 #include "game/addresses.h"
 #include "patches/catalogue.h"
 #include "tools/editor.h"
+#include "tools/number_rules.h"
 
 namespace marrowkit {
 namespace {
@@ -65,7 +66,7 @@ void patch(Session& session, int SEL, int tf) {
   }
 
   if (apply && definition.resetsHeat) {
-    session.window.setText(TextBox::heat, "0.0");
+    session.window.setText(TextBox::heat, zeroHeatText(session.numberFormat));
     editFloat(session, TextBox::heat);
   }
 

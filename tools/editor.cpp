@@ -75,7 +75,7 @@ void editFloat(Session& session, TextBox box) {
   float level = 0.0f;
   const std::string text = window.text(box);
   if (text.empty()) {
-    window.setText(box, "0.0");
+    window.setText(box, zeroHeatText(session.numberFormat));
   } else if (auto parsed = parseHeat(text, session.numberFormat)) {
     level = *parsed;
   } else {

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/addresses.h"
 #include "patches/patch.h"
 #include "patches/readback.h"
 #include "support/fake_world.h"
+#include "support/number_formats.h"
 #include "tools/editor.h"
 
 namespace marrowkit {
@@ -149,6 +151,44 @@ TEST(EditorTest, HeatWithAGermanDecimalComma) {
   w.window.setText(TextBox::heat, "2,5");
   editFloat(w.session, TextBox::heat);
   EXPECT_EQ(w.heatLevel(), 2.5f);
+}
+
+// The box is filled, typed into and read back in the user's own format.
+TEST(EditorTest, HeatInLocalesWithoutADotSeparator) {
+  for (const auto& locale : testing::noDotLocales) {
+    SCOPED_TRACE(locale.name);
+    World w;
+    w.session.numberFormat = locale.format;
+    w.window.mirrorMark(CheckedList::trainer, 5, true);
+    w.window.setText(TextBox::heat, "1\xA0" "002,5");
+    EXPECT_EQ(w.window.text(TextBox::heat), "1\xA0" "002,5");
+    w.window.setText(TextBox::heat, "1\xA0" "002.5");
+    EXPECT_EQ(w.window.text(TextBox::heat), "1\xA0" "002,5") << "a dot is undone as typed";
+    editFloat(w.session, TextBox::heat);
+    EXPECT_EQ(w.heatLevel(), 1002.5f);
+    EXPECT_EQ(w.heatActive(), 1);
+    EXPECT_FALSE(w.window.checked(CheckedList::trainer, 5));
+    EXPECT_EQ(w.window.status(), "Heat edited!");
+  }
+}
+
+// The empty box becomes a zero that the box's own filter keeps.
+TEST(EditorTest, EmptyHeatBoxWritesZeroInEveryLocale) {
+  for (const auto& [name, zero] : std::vector<std::pair<std::string, std::string>>{
+           {"en-US", "0.0"}, {"de-DE", "0,0"}, {"fr-FR", "0,0"}, {"ru-RU", "0,0"},
+           {"pl-PL", "0,0"}, {"sv-SE", "0,0"}, {"cs-CZ", "0,0"}}) {
+    SCOPED_TRACE(name);
+    World w;
+    for (const auto& locale : testing::allLocales())
+      if (locale.name == name) w.session.numberFormat = locale.format;
+    w.game.pokeValue<float>(heatRecord + heat_record::level, 6.0f);
+    editFloat(w.session, TextBox::heat);
+    EXPECT_EQ(w.window.text(TextBox::heat), zero);
+    EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::heat)], zero);
+    EXPECT_EQ(w.heatLevel(), 0.0f);
+    EXPECT_EQ(w.heatActive(), 0);
+    EXPECT_EQ(w.window.status(), "Heat edited!");
+  }
 }
 
 struct HeatFailureCase {
