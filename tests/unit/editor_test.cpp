@@ -227,6 +227,43 @@ TEST(EditorTest, HeatFailuresEndWithCouldntWrite) {
   }
 }
 
+// Taking Anti-Heat out comes first. When its first write does not land the
+// game keeps Anti-Heat, the item keeps its mark and the edit stops; when a
+// later one fails the edit goes on but does not end in success.
+TEST(EditorTest, AFailedRemovalOfAntiHeatIsReportedAndTheMarkFollowsTheGame) {
+  const struct {
+    int line;
+    GameAddress failing;
+    bool removalGateLanded;
+  } cases[] = {
+      {__LINE__, heatAddress, false},
+      {__LINE__, heatColonelAddress, true},
+      {__LINE__, extraSplosionAddress, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.mirrorMark(CheckedList::trainer, 5, true);
+    w.game.failWriteAt(c.failing);
+    w.window.setText(TextBox::heat, "7.5");
+    editFloat(w.session, TextBox::heat);
+
+    EXPECT_EQ(w.window.status(), couldntWrite);
+    for (const std::string& shown : w.window.statusHistory) EXPECT_NE(shown, "Heat edited!");
+    EXPECT_EQ(w.game.peek(heatAddress, 1),
+              std::vector<std::uint8_t>{std::uint8_t(c.removalGateLanded ? 0x75 : 0xEB)});
+    EXPECT_EQ(w.window.checked(CheckedList::trainer, 5), !c.removalGateLanded);
+    EXPECT_TRUE(w.markChanges.empty());
+    EXPECT_EQ(w.wroteAt(heatRecord + heat_record::level), c.removalGateLanded);
+    EXPECT_EQ(w.wroteAt(heatRecord + heat_record::active), c.removalGateLanded);
+    // What the window shows is what a read-back of the game shows.
+    const bool shown = w.window.checked(CheckedList::trainer, 5);
+    w.readBack();
+    EXPECT_EQ(w.window.checked(CheckedList::trainer, 5), shown);
+    w.expectHandlesClosed();
+  }
+}
+
 TEST(EditorTest, UnreadableHeatTextWritesNothing) {
   World w;
   w.window.mirrorMark(CheckedList::trainer, 5, true);
