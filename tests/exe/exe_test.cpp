@@ -102,6 +102,15 @@ TEST_F(BuiltTrainer, ManifestNamesWindows7To11AndPerMonitorV2Awareness) {
   ASSERT_TRUE(std::regex_search(text, found, std::regex(R"re(<dpiAware\s[^>]*>([^<]*)</dpiAware>)re")));
   EXPECT_EQ(lower(found[1]), "true/pm") << "system-aware on 7 and 8, per monitor from 8.1";
 
+  // The program's own identity names no architecture, or the one it is built
+  // for: Windows refuses to start a program whose manifest names another.
+  ASSERT_TRUE(std::regex_search(text, found, std::regex(R"re(<assemblyIdentity[^>]*>)re")));
+  const std::string identity = found[0];
+  EXPECT_NE(identity.find(R"(name="Marrowkit")"), std::string::npos) << identity;
+  if (std::regex_search(identity, found, std::regex(R"re(processorArchitecture="([^"]*)")re"))) {
+    EXPECT_EQ(lower(found[1]), exe->machine == machineAmd64 ? "amd64" : "x86") << identity;
+  }
+
   EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(text.find(R"(level="asInvoker")"), std::string::npos);
 }
