@@ -220,8 +220,11 @@ void Form1::layOut() {
 // controls follow the font at the new DPI as they did at start.
 void Form1::onDpiChanged(int dpi, const RECT& suggested) {
   applyDpi(dpi);
+  // The limits of sizing by hand must not trim the rectangle Windows chose.
+  takingSuggestedRect_ = true;
   SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  takingSuggestedRect_ = false;
   layOut();
 }
 
@@ -483,6 +486,7 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       onActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;
     case WM_GETMINMAXINFO: {
+      if (takingSuggestedRect_) break;
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
       info->ptMinTrackSize = {scaleX(layout::minTrackSize.width),
                               scaleY(layout::minTrackSize.height)};

@@ -107,6 +107,7 @@ class Form1 final : public TrainerWindow {
   HBRUSH whiteSmoke_ = nullptr;
   HWND lastFocus_ = nullptr;
   bool started_ = false;  // the start-up has finished: activation and ticks count
+  bool takingSuggestedRect_ = false;  // a DPI change is placing the window
   bool trackingLeave_[2] = {false, false};
 };
 
