@@ -294,28 +294,6 @@ TEST_F(Running, EndsWith25WithinTwoSecondsOfTheGamesEnd) {
   EXPECT_EQ(*code, 25);
 }
 
-// One variable of the environment that the next programs started get.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // Every message that the window leaves to the default window procedure goes
 // there with the window's own handle, the last one, WM_NCDESTROY, included.
 // Wine's relay trace lists each call of DefWindowProcW with its arguments.
