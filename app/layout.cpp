@@ -229,6 +229,36 @@ Scale fontScale(int averageCharWidth, int charHeight) {
           static_cast<double>(charHeight) / designCharHeight};
 }
 
+CharCell charCell(const FontMetrics& metrics) {
+  CharCell cell{metrics.averageCharWidth, metrics.height};
+  if (metrics.variablePitch) {
+    const int letters = static_cast<int>(scaleLetters.size());
+    const int whole = metrics.letterExtent / letters;
+    const int rest = metrics.letterExtent % letters;
+    const bool up = 2 * rest > letters || (2 * rest == letters && whole % 2 != 0);
+    cell.width = whole + (up ? 1 : 0);
+  }
+  return cell;
+}
+
+Scale fontScale(const FontMetrics& metrics) {
+  const CharCell cell = charCell(metrics);
+  return fontScale(cell.width, cell.height);
+}
+
+int listItemHeight(const FontMetrics& metrics) {
+  constexpr int designFontHeight = designCharHeight;
+  return (metrics.height > 0 ? metrics.height : designFontHeight) + 2;
+}
+
+int fontPixelHeight(int centiPoints, int dpi) {
+  constexpr long long centiPointsPerInch = 7200;
+  const long long product = static_cast<long long>(centiPoints) * dpi;
+  const long long half = centiPointsPerInch / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / centiPointsPerInch
+                                       : -((-product + half) / centiPointsPerInch));
+}
+
 Rect scaled(const Rect& rect, Scale scale) {
   auto along = [](int v, double factor) { return static_cast<int>(std::lround(v * factor)); };
   return {along(rect.x, scale.x), along(rect.y, scale.y), along(rect.width, scale.x),

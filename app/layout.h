@@ -122,4 +122,35 @@ struct Scale {
 Scale fontScale(int averageCharWidth, int charHeight);
 Rect scaled(const Rect& rect, Scale scale);
 
+// What the window learns about the controls' font from Windows: the text
+// metrics and the width of `scaleLetters` drawn in it.
+struct FontMetrics {
+  int averageCharWidth = 0;  // tmAveCharWidth
+  int height = 0;            // tmHeight
+  // The TMPF_FIXED_PITCH bit of tmPitchAndFamily, which, against its name,
+  // is set for a font of variable pitch.
+  bool variablePitch = false;
+  int letterExtent = 0;  // width of scaleLetters in pixels
+};
+inline constexpr std::wstring_view scaleLetters =
+    L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The character cell that the toolkit measures a font by. A proportional
+// font's width is the letters' average rounded half to even (its Math.Round);
+// only a fixed-pitch font is taken at tmAveCharWidth, which for a
+// proportional font is often a pixel short of what its text really needs.
+struct CharCell {
+  int width = 0;
+  int height = 0;
+};
+CharCell charCell(const FontMetrics& metrics);
+Scale fontScale(const FontMetrics& metrics);
+
+// The height of an item of a checked list: the font's height and two pixels.
+int listItemHeight(const FontMetrics& metrics);
+
+// A font's pixel height (em height, the LOGFONT's negative lfHeight) for a
+// size in hundredths of a point at a DPI, rounded as MulDiv rounds.
+int fontPixelHeight(int centiPoints, int dpi);
+
 }  // namespace marrowkit::layout

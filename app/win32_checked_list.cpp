@@ -17,7 +17,6 @@ namespace id = control_id;
 
 constexpr LPARAM marked = 1;
 constexpr LPARAM unmarked = 0;
-constexpr int listItemHeight = 16;  // design scale
 constexpr int checkBoxSide = 13;    // design scale
 constexpr int textGap = 3;          // between the check box and the text
 
@@ -136,7 +135,9 @@ void Form1::setHelp(std::wstring_view text) {
 // ---------------------------------------------------------------- drawing
 
 void Form1::onMeasureItem(MEASUREITEMSTRUCT& item) const {
-  if (item.CtlType == ODT_LISTBOX) item.itemHeight = static_cast<UINT>(scaleY(listItemHeight));
+  if (item.CtlType == ODT_LISTBOX) {
+    item.itemHeight = static_cast<UINT>(layout::listItemHeight(metrics_));
+  }
 }
 
 void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {

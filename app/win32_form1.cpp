@@ -30,14 +30,63 @@ constexpr int defaultFontCentiPoints = 825;
 constexpr wchar_t statusFontFace[] = L"Verdana";
 constexpr int statusFontCentiPoints = 800;
 
+constexpr DWORD formStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+constexpr DWORD formExStyle = WS_EX_CONTROLPARENT;
+
 HFONT makeFont(const wchar_t* face, int centiPoints, int dpi) {
   LOGFONTW font{};
-  font.lfHeight = -MulDiv(centiPoints, dpi, 7200);
+  font.lfHeight = -layout::fontPixelHeight(centiPoints, dpi);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = DEFAULT_QUALITY;
   lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
   return CreateFontIndirectW(&font);
+}
+
+// What the window's scale is taken from: the text metrics of the font and the
+// width of the letters that the toolkit measures a font by.
+layout::FontMetrics measure(HFONT font) {
+  layout::FontMetrics metrics;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICW text{};
+  if (GetTextMetricsW(screen, &text)) {
+    metrics.averageCharWidth = text.tmAveCharWidth;
+    metrics.height = text.tmHeight;
+    metrics.variablePitch = (text.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
+  }
+  const std::wstring letters(layout::scaleLetters);
+  SIZE extent{};
+  if (GetTextExtentPoint32W(screen, letters.c_str(), static_cast<int>(letters.size()), &extent)) {
+    metrics.letterExtent = extent.cx;
+  }
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return metrics;
+}
+
+// The per-monitor DPI functions came with Windows 10; on older systems the
+// window lives at the system DPI.
+template <class Function>
+Function user32Function(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  FARPROC found = user32 ? GetProcAddress(user32, name) : nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+}
+
+int systemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+int dpiOf(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = user32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(hwnd) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : systemDpi();
 }
 
 std::wstring windowText(HWND hwnd) {
@@ -121,21 +170,66 @@ HWND Form1::control(int controlId) const {
 
 // ---------------------------------------------------------------- building
 
-void Form1::measureFont() {
-  HDC screen = GetDC(nullptr);
-  dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-  defaultFont_ = makeFont(defaultFontFace, defaultFontCentiPoints, dpi_);
-  statusFont_ = makeFont(statusFontFace, statusFontCentiPoints, dpi_);
-  HGDIOBJ old = SelectObject(screen, defaultFont_);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(screen, &metrics);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  scale_ = layout::fontScale(metrics.tmAveCharWidth, metrics.tmHeight);
+void Form1::applyDpi(int dpi) {
+  HFONT oldDefault = defaultFont_;
+  HFONT oldStatus = statusFont_;
+  dpi_ = dpi;
+  defaultFont_ = makeFont(defaultFontFace, defaultFontCentiPoints, dpi);
+  statusFont_ = makeFont(statusFontFace, statusFontCentiPoints, dpi);
+  metrics_ = measure(defaultFont_);
+  scale_ = layout::fontScale(metrics_);
+  for (const auto& c : layout::controls()) {
+    if (HWND hwnd = control(c.id)) {
+      HFONT font = c.kind == layout::Kind::statusLabel ? statusFont_ : defaultFont_;
+      SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+  }
+  // Only now that no control holds them any more.
+  if (oldDefault) DeleteObject(oldDefault);
+  if (oldStatus) DeleteObject(oldStatus);
+}
+
+// The window rectangle, frame included, around a client area of this size at
+// the window's DPI.
+RECT Form1::frameFor(int width, int height) const {
+  using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = user32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+  RECT frame{0, 0, width, height};
+  if (!adjustForDpi || !adjustForDpi(&frame, formStyle, FALSE, formExStyle, static_cast<UINT>(dpi_))) {
+    AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
+  }
+  return frame;
+}
+
+void Form1::layOut() {
+  for (const auto& c : layout::controls()) {
+    if (c.kind == layout::Kind::page) continue;  // placePages puts them over the tab
+    const layout::Rect r = layout::scaled(c.rect, scale_);
+    SetWindowPos(control(c.id), nullptr, r.x, r.y, r.width, r.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (layout::listOf(c.id)) {
+      SendMessageW(control(c.id), LB_SETITEMHEIGHT, 0, layout::listItemHeight(metrics_));
+    }
+  }
+  placePages();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The window moved to a monitor of another DPI (or that monitor's scale
+// changed): the suggested rectangle is where Windows wants it, and the
+// controls follow the font at the new DPI as they did at start.
+void Form1::onDpiChanged(int dpi, const RECT& suggested) {
+  applyDpi(dpi);
+  // The limits of sizing by hand must not trim the rectangle Windows chose.
+  takingSuggestedRect_ = true;
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  takingSuggestedRect_ = false;
+  layOut();
 }
 
 bool Form1::create() {
-  measureFont();
+  applyDpi(systemDpi());
   whiteSmoke_ = CreateSolidBrush(whiteSmoke);
 
   WNDCLASSEXW form{};
@@ -160,22 +254,31 @@ bool Form1::create() {
   page.lpszClassName = pageClass;
   RegisterClassExW(&page);
 
-  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-  constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
-  RECT frame{0, 0, scaleX(layout::clientWidth), scaleY(layout::clientHeight)};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int x = work.left + (work.right - work.left - width) / 2;
-  const int y = work.top + (work.bottom - work.top - height) / 2;
+  const auto centred = [this] {
+    const RECT frame = frameFor(scaleX(layout::clientWidth), scaleY(layout::clientHeight));
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int x = work.left + (work.right - work.left - width) / 2;
+    const int y = work.top + (work.bottom - work.top - height) / 2;
+    return RECT{x, y, x + width, y + height};
+  };
+  RECT placed = centred();
 
   // The window gets its title only once the start-up has passed: until then
   // no window of the trainer exists for anyone who looks it up by title.
-  hwnd_ = CreateWindowExW(exStyle, formClass, L"", style, x, y, width, height, nullptr, nullptr,
+  hwnd_ = CreateWindowExW(formExStyle, formClass, L"", formStyle, placed.left, placed.top,
+                          placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
                           instance_, this);
   if (!hwnd_) return false;
+  // A monitor whose DPI is not the system's gets the layout at its own.
+  if (const int dpi = dpiOf(hwnd_); dpi != dpi_) {
+    applyDpi(dpi);
+    placed = centred();
+    SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left,
+                 placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   InitializeComponent();
 
   if (!trainer_.InitHook()) return false;
@@ -297,7 +400,7 @@ LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   }
   auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->onMessage(message, wParam, lParam);
+  return self->onMessage(hwnd, message, wParam, lParam);
 }
 
 // Pages and panels hand their children's notifications to the window, which
@@ -320,7 +423,7 @@ LRESULT CALLBACK Form1::pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
-      if (self) return self->onMessage(message, wParam, lParam);
+      if (self) return self->onMessage(hwnd, message, wParam, lParam);
       break;
     default:
       break;
@@ -335,7 +438,7 @@ LRESULT CALLBACK Form1::panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
-      return reinterpret_cast<Form1*>(self)->onMessage(message, wParam, lParam);
+      return reinterpret_cast<Form1*>(self)->onMessage(hwnd, message, wParam, lParam);
     case WM_NCDESTROY:
       RemoveWindowSubclass(hwnd, panelProc, 0);
       break;
@@ -345,7 +448,7 @@ LRESULT CALLBACK Form1::panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       onCommand(LOWORD(wParam), HIWORD(wParam));
@@ -383,6 +486,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       onActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;
     case WM_GETMINMAXINFO: {
+      if (takingSuggestedRect_) break;
       auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
       info->ptMinTrackSize = {scaleX(layout::minTrackSize.width),
                               scaleY(layout::minTrackSize.height)};
@@ -390,6 +494,9 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                               scaleY(layout::maxTrackSize.height)};
       return 0;
     }
+    case WM_DPICHANGED:
+      onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_CLOSE:
       DestroyWindow(hwnd_);
       return 0;
@@ -398,13 +505,13 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(exitClosed);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       break;
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 void Form1::onCommand(int controlId, int code) {

@@ -55,10 +55,18 @@ class Form1 final : public TrainerWindow {
                                    UINT_PTR id, DWORD_PTR self);
   static Form1* of(HWND anyWindowOfTheForm);
 
-  LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // `hwnd` is the window the message was sent to: the form, or the page or
+  // panel that passed on one of its children's notifications.
+  LRESULT onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT onListMessage(HWND list, CheckedList which, UINT message, WPARAM wParam, LPARAM lParam);
   void InitializeComponent();
-  void measureFont();
+  // The fonts at `dpi`, their metrics and the scale that follows from them;
+  // controls already built take the new fonts.
+  void applyDpi(int dpi);
+  // Moves and sizes every control to the current scale.
+  void layOut();
+  void onDpiChanged(int dpi, const RECT& suggested);
+  RECT frameFor(int clientWidth, int clientHeight) const;
   HWND createControl(const layout::Control& control);
   void placePages();
   void showPage(int index);
@@ -91,6 +99,7 @@ class Form1 final : public TrainerWindow {
 
   HWND hwnd_ = nullptr;
   std::unordered_map<int, HWND> controls_;
+  layout::FontMetrics metrics_;
   layout::Scale scale_;
   int dpi_ = 96;
   HFONT defaultFont_ = nullptr;
@@ -98,6 +107,7 @@ class Form1 final : public TrainerWindow {
   HBRUSH whiteSmoke_ = nullptr;
   HWND lastFocus_ = nullptr;
   bool started_ = false;  // the start-up has finished: activation and ticks count
+  bool takingSuggestedRect_ = false;  // a DPI change is placing the window
   bool trackingLeave_[2] = {false, false};
 };
 

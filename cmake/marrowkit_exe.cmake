@@ -12,6 +12,17 @@ set_target_properties(marrowkit PROPERTIES
 set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/marrowkit.rc PROPERTIES
   OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/marrowkit.ico;${CMAKE_SOURCE_DIR}/resources/marrowkit.manifest;${CMAKE_SOURCE_DIR}/resources/beep.wav;${CMAKE_SOURCE_DIR}/resources/clack.wav")
 
+# Manners of a Windows program: ASLR, DEP and terminal-server awareness in the
+# PE header (a 64-bit build also takes the whole address space for ASLR).
+if(MSVC)
+  target_link_options(marrowkit PRIVATE /DYNAMICBASE /NXCOMPAT /TSAWARE)
+else()
+  target_link_options(marrowkit PRIVATE -Wl,--dynamicbase -Wl,--nxcompat -Wl,--tsaware)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    target_link_options(marrowkit PRIVATE -Wl,--high-entropy-va)
+  endif()
+endif()
+
 if(MSVC)
   target_compile_options(marrowkit PRIVATE /W4 /permissive-)
   # The manifest comes from the resource file.

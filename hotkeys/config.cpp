@@ -186,6 +186,13 @@ void applyText(Session& session, std::string_view text) {
   }
 }
 
+// Windows' text mode ends the input at the first CTRL+Z: nothing after it is
+// ever read, though it is there in the file.
+std::string_view beforeEndOfFileMark(std::string_view raw) {
+  constexpr char ctrlZ = '\x1A';
+  return raw.substr(0, raw.find(ctrlZ));
+}
+
 enum class ReadResult { read, missing, unreadable };
 
 // Reads the whole file, up to the end or the first read error.
@@ -241,7 +248,7 @@ void loadConfig(Session& session, const char* path) {
       if (readFile(path, raw) != ReadResult::read) return;
       break;
   }
-  applyText(session, raw);
+  applyText(session, beforeEndOfFileMark(raw));
 }
 
 }  // namespace marrowkit

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "hotkeys/key_names.h"
+#include "tools/scan_decimal.h"
 
 namespace marrowkit {
 
@@ -18,26 +19,6 @@ const std::string_view keyEventNames[keyEventCount] = {
 namespace {
 
 constexpr std::string_view numpadPrefix = "numpad";
-
-// Reads a decimal integer the way "%d" does (white space, optional sign,
-// digits; the rest is not looked at) and tells whether it lies in 0..9.
-// Digits are folded in one at a time and the scan stops as soon as the value
-// leaves that range, so no number of any length can overflow.
-bool readDigitValue(std::string_view text, int& value) {
-  std::size_t i = 0;
-  while (i < text.size() && isCSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
-  int magnitude = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    magnitude = magnitude * 10 + (text[i] - '0');
-    if (magnitude > 9) return false;
-  }
-  if (negative && magnitude != 0) return false;
-  value = magnitude;
-  return true;
-}
 
 // A key code for a name without modifiers, or -1 when it names no key.
 std::int32_t keyCodeOf(std::string_view name) {
@@ -56,8 +37,9 @@ std::int32_t keyCodeOf(std::string_view name) {
     }
   }
   if (name.substr(0, numpadPrefix.size()) == numpadPrefix) {
-    int digit = 0;
-    if (readDigitValue(name.substr(numpadPrefix.size()), digit)) return vkNumpad0 + digit;
+    // Read as the spawn texts are, so that both readers of "%d" agree.
+    const auto digit = scanDecimal(name.substr(numpadPrefix.size()));
+    if (digit && *digit >= 0 && *digit <= 9) return vkNumpad0 + *digit;
   }
   for (const NamedKey& named : namedKeys)
     if (equalsIgnoringAsciiCase(name, named.name)) return named.code;

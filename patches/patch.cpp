@@ -6,6 +6,7 @@
 #include "game/addresses.h"
 #include "patches/catalogue.h"
 #include "tools/editor.h"
+#include "tools/number_rules.h"
 
 namespace marrowkit {
 namespace {
@@ -24,8 +25,8 @@ std::optional<GameAddress> readPointer(GameMemory& hProc, GameAddress cell) {
 
 }  // namespace
 
-void patch(Session& session, int SEL, int tf) {
-  if (SEL < 0 || SEL >= patchCount) return;
+PatchOutcome patch(Session& session, int SEL, int tf) {
+  if (SEL < 0 || SEL >= patchCount) return PatchOutcome::none;
   const PatchDefinition& definition = patchCatalogue[static_cast<std::size_t>(SEL)];
   const bool apply = tf != 0;
   auto hProc = session.openGame();
@@ -40,7 +41,7 @@ void patch(Session& session, int SEL, int tf) {
     timeRecord = readPointer(*hProc, timeAddress);
     if (!timeRecord) {
       session.couldntWrite();
-      return;
+      return PatchOutcome::refused;
     }
   }
 
@@ -57,7 +58,7 @@ void patch(Session& session, int SEL, int tf) {
     if (hProc->write(address, bytes.data.data(), bytes.size)) continue;
     if (w.gate) {
       session.couldntWrite();
-      return;
+      return PatchOutcome::refused;
     }
     // Keep going: the remaining writes are independent, and a half-made
     // patch must not be reported as made.
@@ -65,16 +66,17 @@ void patch(Session& session, int SEL, int tf) {
   }
 
   if (apply && definition.resetsHeat) {
-    session.window.setText(TextBox::heat, "0.0");
+    session.window.setText(TextBox::heat, zeroHeatText(session.numberFormat));
     editFloat(session, TextBox::heat);
   }
 
   if (!everyWriteMade) {
     session.couldntWrite();
-    return;
+    return PatchOutcome::partial;
   }
   session.window.setStatus(std::string(definition.prefix) +
                            std::string(apply ? definition.appliedSuffix : definition.removedSuffix));
+  return PatchOutcome::made;
 }
 
 }  // namespace marrowkit

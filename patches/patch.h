@@ -5,6 +5,14 @@
 
 namespace marrowkit {
 
-void patch(Session& session, int SEL, int tf);
+// How far a patch got; the status line has said so already.
+enum class PatchOutcome {
+  none,     // SEL names no patch: nothing written, nothing shown
+  refused,  // the gate write (or the record it goes to) failed: the game is as it was
+  partial,  // the gate write landed, a later write failed
+  made,     // every write landed
+};
+
+PatchOutcome patch(Session& session, int SEL, int tf);
 
 }  // namespace marrowkit

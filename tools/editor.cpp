@@ -75,7 +75,7 @@ void editFloat(Session& session, TextBox box) {
   float level = 0.0f;
   const std::string text = window.text(box);
   if (text.empty()) {
-    window.setText(box, "0.0");
+    window.setText(box, zeroHeatText(session.numberFormat));
   } else if (auto parsed = parseHeat(text, session.numberFormat)) {
     level = *parsed;
   } else {
@@ -87,10 +87,17 @@ void editFloat(Session& session, TextBox box) {
   const bool recordKnown = hProc->readValue(heatPointerAddress, record);
 
   const std::uint8_t active = level > 0.0f ? 1 : 0;
+  bool antiHeatFullyRemoved = true;
   if (active && window.checked(antiHeatItem.list, antiHeatItem.index)) {
     // Anti-Heat would hold the heat at zero; take it out and mirror that.
-    patch(session, antiHeatItem.patchId, 0);
+    const PatchOutcome removal = patch(session, antiHeatItem.patchId, 0);
+    if (removal == PatchOutcome::refused) {
+      // The game still holds Anti-Heat, so the item stays marked; the removal
+      // has reported the failed write, and the edit stops there.
+      return;
+    }
     window.mirrorMark(antiHeatItem.list, antiHeatItem.index, false);
+    antiHeatFullyRemoved = removal == PatchOutcome::made;
   }
 
   if (!recordKnown) {
@@ -99,7 +106,7 @@ void editFloat(Session& session, TextBox box) {
   }
   const bool activeWritten = hProc->writeValue(record + heat_record::active, active);
   const bool levelWritten = hProc->writeValue(record + heat_record::level, level);
-  if (activeWritten && levelWritten) {
+  if (activeWritten && levelWritten && antiHeatFullyRemoved) {
     window.setStatus("Heat edited!");
   } else {
     // A level without its active flag is not the edit the user asked for.

@@ -175,4 +175,6 @@ std::string formatGeneral(float value, const NumberFormat& format) {
                   format);
 }
 
+std::string zeroHeatText(const NumberFormat& format) { return localise("0.0", format); }
+
 }  // namespace marrowkit

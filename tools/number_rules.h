@@ -32,4 +32,8 @@ std::string formatFixed(float value, const NumberFormat& format);
 // A float in its shortest general form: whole numbers print without a fraction.
 std::string formatGeneral(float value, const NumberFormat& format);
 
+// The zero that Anti-Heat and an empty heat box put into the heat box: "0.0"
+// written with the format's decimal separator, so that the heat rule reads it.
+std::string zeroHeatText(const NumberFormat& format);
+
 }  // namespace marrowkit

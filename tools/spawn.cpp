@@ -17,11 +17,19 @@ void spawn(Session& session, TextBox box) {
   // The flag goes last and only after every value landed: the game acts on
   // the flag alone, and must never act on a request that is half written.
   const std::uint8_t pending = 1;
-  const bool written = hProc->writeValue(vehicleIdAddress, request.vehicleId) &&
-                       hProc->writeValue(spawnKindAddress, request.kind) &&
+  const bool idWritten = hProc->writeValue(vehicleIdAddress, request.vehicleId);
+  const bool written = idWritten && hProc->writeValue(spawnKindAddress, request.kind) &&
                        hProc->writeValue(spawnObjectAddress, request.objectNumber) &&
                        hProc->writeValue(spawnRequestAddress, pending);
-  if (!written) session.couldntWrite();
+  if (written) return;
+  // A vehicle id left in its slot without its request would turn the game's
+  // own next vehicle into it: mark the slot empty again, as the game's side
+  // does once it has used an id.
+  constexpr std::uint8_t emptySlot = 0xFF;
+  if (idWritten && static_cast<std::uint8_t>(request.vehicleId) != emptySlot) {
+    hProc->writeValue(vehicleIdAddress, emptySlot);
+  }
+  session.couldntWrite();
 }
 
 }  // namespace marrowkit

@@ -253,6 +253,10 @@ void WineWorld::start() {
   const Args settings[] = {
       {"reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseTakeFocus", "/t", "REG_SZ", "/d", "N", "/f"},
       {"reg", "add", "HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0", "/f"},
+      // The dialog font measured as on Windows: a tmAveCharWidth of 5 and
+      // letters that average 6 pixels (Wine's own substitute averages 7).
+      {"reg", "add", "HKCU\\Software\\Wine\\Fonts\\Replacements", "/v", "Microsoft Sans Serif", "/t", "REG_SZ",
+       "/d", "DejaVu Sans Condensed", "/f"},
   };
   for (const Args& setting : settings)
     if (wine(setting, 60s).exitCode != 0) throw HarnessError("wine reg add failed: " + setting[5]);
@@ -392,6 +396,10 @@ WindowTree windowTree(const std::string& title) {
       tree.found = true;
       tree.visible = record["visible"] == "1";
       tree.title = record["title"];
+      tree.x = record.number("x");
+      tree.y = record.number("y");
+      tree.w = record.number("w");
+      tree.h = record.number("h");
       tree.clientW = record.number("cw");
       tree.clientH = record.number("ch");
       tree.style = static_cast<std::uint32_t>(std::stoul(record["style"], nullptr, 0));
@@ -409,6 +417,7 @@ WindowTree windowTree(const std::string& title) {
       control.clientH = record.number("ch");
       control.style = static_cast<std::uint32_t>(std::stoul(record["style"], nullptr, 0));
       if (!record["limit"].empty()) control.limit = record.number("limit");
+      if (!record["itemheight"].empty()) control.itemHeight = record.number("itemheight");
       if (!record["pos"].empty()) {
         control.pos = record.number("pos");
         control.min = record.number("min");

@@ -132,6 +132,7 @@ struct Control {
   int x = 0, y = 0, w = 0, h = 0, clientW = 0, clientH = 0;
   std::uint32_t style = 0;
   int limit = -1, pos = -1, min = -1, max = -1;
+  int itemHeight = -1;  // list boxes
   std::string text;
 };
 
@@ -147,6 +148,7 @@ struct WindowTree {
   bool found = false;
   bool visible = false;
   std::string title;
+  int x = 0, y = 0, w = 0, h = 0;  // the window, frame included, on the screen
   int clientW = 0, clientH = 0;
   std::uint32_t style = 0;
   std::map<int, Control> controls;

@@ -117,6 +117,25 @@ TEST_F(Patches, AntiHeatAlsoClearsTheHeat) {
   EXPECT_EQ(controlText(id::heat_box), "0.0");
 }
 
+// In fr-FR a "." is neither the decimal nor the group separator: the zero
+// goes into the heat box as the user writes it, and so into the game.
+TEST_F(Patches, AntiHeatClearsTheHeatInALocaleWithADecimalComma) {
+  startGame();
+  const GameAddress heat = heatRecord();
+  writeGame(heat + heat_record::level, leFloat(12.5f));
+  {
+    ScopedEnvironment lang("LANG", "fr_FR.UTF-8");
+    ScopedEnvironment all("LC_ALL", "fr_FR.UTF-8");
+    startTrainer();
+  }
+  ASSERT_EQ(controlText(id::heat_box), "12,50") << "the read-back writes the user's decimal comma";
+  clickItem(id::checkedListBox1, 5);
+  ASSERT_TRUE(statusBecomes("Heat disabled!"));
+  EXPECT_EQ(controlText(id::heat_box), "0,0");
+  EXPECT_EQ(gameFloat(heat + heat_record::level), 0.0f);
+  EXPECT_EQ(gameByte(heat + heat_record::active), 0);
+}
+
 TEST_F(Patches, EditorButtonsWriteTheBoxesIntoThePlayerBlock) {
   const struct {
     int line;

@@ -1,5 +1,10 @@
 // Start-up, the window as built, and the ways the trainer ends.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "trainer_fixture.h"
 
@@ -28,6 +33,30 @@ Record waitForErrorBox() {
   return *answer.first("messagebox");
 }
 
+// The trainer's own top-level windows, found through its process id: the
+// error box among them, and every other one that is shown. A window is
+// looked up by process, not by title, since before the start-up has passed
+// the main window has no title yet.
+struct TrainerWindows {
+  bool errorBoxFound = false;
+  std::vector<std::string> othersShown;  // class and title of each
+};
+
+TrainerWindows trainerWindows() {
+  const Answer answer = inspect({"windows", "marrowkit.exe"});
+  if (answer.exitCode != 0) throw HarnessError("no window list of marrowkit.exe: " + answer.raw);
+  TrainerWindows windows;
+  for (const Record& window : answer.records) {
+    if (window.kind != "window") continue;
+    if (window["class"] == "#32770" && window["title"] == "Error!") {
+      windows.errorBoxFound = true;
+    } else if (window["visible"] == "1") {
+      windows.othersShown.push_back(window["class"] + " \"" + window["title"] + "\"");
+    }
+  }
+  return windows;
+}
+
 std::string hexAddress(GameAddress address) {
   char text[16];
   std::snprintf(text, sizeof text, "%X", address);
@@ -44,7 +73,9 @@ TEST_F(StartUp, WithoutTheGameShowsTheErrorBoxAndEndsWith5) {
   EXPECT_EQ(box["buttons"], "OK");
   EXPECT_EQ(box["icon"], "1");
   EXPECT_EQ(box["owner"], "0");
-  EXPECT_FALSE(windowTree(trainerTitle).visible) << "no window is shown before the start-up has passed";
+  const TrainerWindows windows = trainerWindows();
+  EXPECT_TRUE(windows.errorBoxFound) << "the box is one of the trainer's windows";
+  EXPECT_EQ(windows.othersShown, std::vector<std::string>{}) << "no window is shown before the start-up has passed";
 
   inspectOk({"messagebox"});
   EXPECT_EQ(trainerExitCode(), 5);
@@ -68,7 +99,9 @@ TEST_F(StartUp, WithoutAPlayerBlockNamesTheMissingLinkEndsWith6AndWritesNothing)
     EXPECT_EQ(box["caption"], "Error!");
     EXPECT_EQ(box["text"], c.text);
     EXPECT_EQ(box["buttons"], "OK");
-    EXPECT_FALSE(windowTree(trainerTitle).visible);
+    const TrainerWindows windows = trainerWindows();
+    EXPECT_TRUE(windows.errorBoxFound) << "the box is one of the trainer's windows";
+    EXPECT_EQ(windows.othersShown, std::vector<std::string>{}) << "no window is shown before the start-up has passed";
     inspectOk({"messagebox"});
     EXPECT_EQ(trainerExitCode(), 6);
 
@@ -251,10 +284,54 @@ TEST_F(StartUp, HoverHelpFollowsThePointerOverTheTrainerList) {
 
 using Running = TrainerTest;
 
-TEST_F(Running, EndsWith25WhenTheGameGoesAway) {
+// The trainer looks for the game on every 20 ms tick, so it has long ended
+// when two seconds have passed.
+TEST_F(Running, EndsWith25WithinTwoSecondsOfTheGamesEnd) {
   startGameAndTrainer();
-  game->kill();
-  EXPECT_EQ(trainerExitCode(), 25);
+  game->kill();  // returns once the game's process has ended
+  const std::optional<int> code = trainer->waitForExit(2s);
+  ASSERT_TRUE(code.has_value()) << "the trainer still ran two seconds after the game had ended";
+  EXPECT_EQ(*code, 25);
+}
+
+// Every message that the window leaves to the default window procedure goes
+// there with the window's own handle, the last one, WM_NCDESTROY, included.
+// Wine's relay trace lists each call of DefWindowProcW with its arguments.
+TEST_F(Running, TheDefaultWindowProcedureAlwaysGetsTheWindowsOwnHandle) {
+  ASSERT_EQ(WineWorld::get()
+                .wine({"reg", "add", "HKCU\\Software\\Wine\\Debug", "/v", "RelayInclude", "/t", "REG_SZ", "/d",
+                       "user32.DefWindowProcW", "/f"})
+                .exitCode,
+            0);
+  startGame();
+  {
+    ScopedEnvironment relay("WINEDEBUG", "+relay");
+    launchTrainer();
+  }
+  ASSERT_TRUE(eventually([] { return windowTree(trainerTitle).found; }, 60s));
+  const Answer tree = inspectOk({"tree", trainerTitle});
+  const unsigned long long form = std::stoull((*tree.first("window"))["hwnd"], nullptr, 16);
+  inspectOk({"close", trainerTitle});
+  EXPECT_EQ(trainerExitCode(), 0);
+
+  // "Call user32.DefWindowProcW(0001006e,00000082,00000000,00000000) ret=..."
+  std::ifstream log(workDir / "trainer.log");
+  const std::string call = "Call user32.DefWindowProcW(";
+  int calls = 0;
+  bool formDestroyed = false;
+  for (std::string line; std::getline(log, line);) {
+    const std::size_t at = line.find(call);
+    if (at == std::string::npos) continue;
+    ++calls;
+    std::size_t end = 0;
+    const unsigned long long hwnd = std::stoull(line.substr(at + call.size()), &end, 16);
+    const unsigned long long message = std::stoull(line.substr(at + call.size() + end + 1), nullptr, 16);
+    EXPECT_NE(hwnd, 0u) << line;
+    constexpr unsigned long long wmNcDestroy = 0x82;
+    if (hwnd == form && message == wmNcDestroy) formDestroyed = true;
+  }
+  EXPECT_GT(calls, 0) << "no relay trace in trainer.log";
+  EXPECT_TRUE(formDestroyed) << "WM_NCDESTROY of the main window did not reach DefWindowProcW with its handle";
 }
 
 TEST_F(Running, ClosingTheWindowEndsWith0AndLeavesThePatchesInTheGame) {

@@ -135,11 +135,85 @@ TEST_F(ConfigTest, DefaultTextHasItsShape) {
   EXPECT_EQ(lines[72], "$spawn9             obj06");
 }
 
+// The 73 lines a first start writes, as the file holds them on disk.
+const std::string defaultFileBytes =
+    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;;                                    ;;;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;;                                    ;;;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   Write config as:                                           ;;;;;\r\n"
+    ";;;;;   #config [!-.]button                                        ;;;;;\r\n"
+    ";;;;;   Add ! for shift, - for alt and . for ctrl.                 ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   Example:                                                   ;;;;;\r\n"
+    ";;;;;   #infinitehealth !f2   < for shift & F2.                    ;;;;;\r\n"
+    ";;;;;   #infiniteammo !-f2   < for shift & alt & F2.               ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   Keys: MUST BE LOWERCASE                                    ;;;;;\r\n"
+    ";;;;;   a-z 0-9                                                    ;;;;;\r\n"
+    ";;;;;   f1->f12                                                    ;;;;;\r\n"
+    ";;;;;   numpad0 -> numpad9                                         ;;;;;\r\n"
+    ";;;;;   numlock, capslock, scrollock                               ;;;;;\r\n"
+    ";;;;;   insert, home, pageup                                       ;;;;;\r\n"
+    ";;;;;   delete, end, pagedown                                      ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   write 'none' if you don't want a keybind for that event.   ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   Delete this file if you want to reset keybinds.            ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   Hint: you can bind the same key for multiple events.       ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   NUMPAD KEYS HAVE PROBLEMS WITH CTRL/ALT/SHIFT              ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   Credits:                                                   ;;;;;\r\n"
+    ";;;;;   Pemra, Tosk, many others: multi rope keybind suggestion    ;;;;;\r\n"
+    ";;;;;   Orvy: audio confirmation for keys suggestion               ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;   Vallun: time of the day                                    ;;;;;\r\n"
+    ";;;;;   Brennimore: car/obj spawning                               ;;;;;\r\n"
+    ";;;;;                                                              ;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
+    "#infinitehealth     f2\r\n"
+    "#infiniteammo       f3\r\n"
+    "#strongrope         f4\r\n"
+    "#multipleropes      f4\r\n"
+    "#invisiblecrosshair f5\r\n"
+    "#antiheat           f6\r\n"
+    "#resistexplosions   f7\r\n"
+    "#freezedaytime      f8\r\n"
+    "#superspeeddaytime  f9\r\n"
+    "#daytimedawn        home\r\n"
+    "#daytimenoon        end\r\n"
+    "#daytimedusk        pageup\r\n"
+    "#daytimenight       pagedown\r\n"
+    "#spawn1             numpad1\r\n"
+    "#spawn2             numpad2\r\n"
+    "#spawn3             numpad3\r\n"
+    "#spawn4             numpad4\r\n"
+    "#spawn5             numpad5\r\n"
+    "#spawn6             numpad6\r\n"
+    "#spawn7             numpad7\r\n"
+    "#spawn8             numpad8\r\n"
+    "#spawn9             numpad9\r\n"
+    "\r\n"
+    "\r\n"
+    "$sounds             on\r\n"
+    "$spawn1             car34\r\n"
+    "$spawn2             car35\r\n"
+    "$spawn3             car36\r\n"
+    "$spawn4             obj01\r\n"
+    "$spawn5             obj02\r\n"
+    "$spawn6             obj03\r\n"
+    "$spawn7             obj04\r\n"
+    "$spawn8             obj05\r\n"
+    "$spawn9             obj06\r\n";
+
 TEST_F(ConfigTest, MissingFileIsCreatedWithCrLfLinesAndItsDefaultsApply) {
   load();
-  std::string expected;
-  for (const auto& line : splitLines(defaultConfigText, "\n")) expected += line + "\r\n";
-  EXPECT_EQ(fileBytes(path), expected);
+  EXPECT_EQ(fileBytes(path), defaultFileBytes);
   expectDefaultsInForce(window);
 }
 
@@ -247,6 +321,12 @@ const BindingCase bindingCases[] = {
     {__LINE__, "#antiheat" + std::string(5988, ' ') + "f6\n", antiheat, 0x75, false},
     {__LINE__, "#antiheat" + std::string(5989, ' ') + "f6\n", antiheat, 0x46, false},
     {__LINE__, "#antiheat" + std::string(5990, ' ') + "f6\n", -1, 0, false},
+    // CTRL+Z ends the file as Windows' text mode reads it, also within a line.
+    {__LINE__, "#antiheat f6\n\x1A\n#antiheat f7\n", antiheat, 0x75, false},
+    {__LINE__, "#antiheat f6\r\n\x1A\r\n#antiheat !f7\r\n", antiheat, 0x75, false},
+    {__LINE__, "\x1A\n#antiheat f6\n", -1, 0, false},
+    {__LINE__, "#antiheat f6\x1A" "7\n#antiheat f8\n", antiheat, 0x75, false},
+    {__LINE__, ";" + longLinePad + "\x1A\n#antiheat f6\n", -1, 0, false},
 };
 
 TEST_F(ConfigTest, BindingLines) {
@@ -300,6 +380,10 @@ const SettingCase settingCases[] = {
     {__LINE__, "$spawn3 " + std::string(254, 'c') + "\n", false, 3, std::string(254, 'c')},
     {__LINE__, "$spawn3 car1\n$spawn3 " + std::string(255, 'c') + "\n", false, 3, "car1"},
     {__LINE__, "$sounds " + std::string(255, ' ') + "on\n", true, 0, ""},
+    // CTRL+Z ends the file.
+    {__LINE__, "$sounds on\x1A\n", true, 0, ""},
+    {__LINE__, "$spawn3 car12\x1A" "obj7\n$spawn3 car13\n", false, 3, "car12"},
+    {__LINE__, "$spawn3 car12\r\n\x1A\r\n$sounds on\r\n$spawn3 car13\r\n", false, 3, "car12"},
 };
 
 TEST_F(ConfigTest, SettingLines) {

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/addresses.h"
 #include "patches/patch.h"
 #include "patches/readback.h"
 #include "support/fake_world.h"
+#include "support/number_formats.h"
 #include "tools/editor.h"
 
 namespace marrowkit {
@@ -151,6 +153,44 @@ TEST(EditorTest, HeatWithAGermanDecimalComma) {
   EXPECT_EQ(w.heatLevel(), 2.5f);
 }
 
+// The box is filled, typed into and read back in the user's own format.
+TEST(EditorTest, HeatInLocalesWithoutADotSeparator) {
+  for (const auto& locale : testing::noDotLocales) {
+    SCOPED_TRACE(locale.name);
+    World w;
+    w.session.numberFormat = locale.format;
+    w.window.mirrorMark(CheckedList::trainer, 5, true);
+    w.window.setText(TextBox::heat, "1\xA0" "002,5");
+    EXPECT_EQ(w.window.text(TextBox::heat), "1\xA0" "002,5");
+    w.window.setText(TextBox::heat, "1\xA0" "002.5");
+    EXPECT_EQ(w.window.text(TextBox::heat), "1\xA0" "002,5") << "a dot is undone as typed";
+    editFloat(w.session, TextBox::heat);
+    EXPECT_EQ(w.heatLevel(), 1002.5f);
+    EXPECT_EQ(w.heatActive(), 1);
+    EXPECT_FALSE(w.window.checked(CheckedList::trainer, 5));
+    EXPECT_EQ(w.window.status(), "Heat edited!");
+  }
+}
+
+// The empty box becomes a zero that the box's own filter keeps.
+TEST(EditorTest, EmptyHeatBoxWritesZeroInEveryLocale) {
+  for (const auto& [name, zero] : std::vector<std::pair<std::string, std::string>>{
+           {"en-US", "0.0"}, {"de-DE", "0,0"}, {"fr-FR", "0,0"}, {"ru-RU", "0,0"},
+           {"pl-PL", "0,0"}, {"sv-SE", "0,0"}, {"cs-CZ", "0,0"}}) {
+    SCOPED_TRACE(name);
+    World w;
+    for (const auto& locale : testing::allLocales())
+      if (locale.name == name) w.session.numberFormat = locale.format;
+    w.game.pokeValue<float>(heatRecord + heat_record::level, 6.0f);
+    editFloat(w.session, TextBox::heat);
+    EXPECT_EQ(w.window.text(TextBox::heat), zero);
+    EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::heat)], zero);
+    EXPECT_EQ(w.heatLevel(), 0.0f);
+    EXPECT_EQ(w.heatActive(), 0);
+    EXPECT_EQ(w.window.status(), "Heat edited!");
+  }
+}
+
 struct HeatFailureCase {
   int line;
   bool pointerUnreadable;
@@ -183,6 +223,43 @@ TEST(EditorTest, HeatFailuresEndWithCouldntWrite) {
       EXPECT_FALSE(w.wroteAt(heatRecord + heat_record::active));
       EXPECT_FALSE(w.wroteAt(heatRecord + heat_record::level));
     }
+    w.expectHandlesClosed();
+  }
+}
+
+// Taking Anti-Heat out comes first. When its first write does not land the
+// game keeps Anti-Heat, the item keeps its mark and the edit stops; when a
+// later one fails the edit goes on but does not end in success.
+TEST(EditorTest, AFailedRemovalOfAntiHeatIsReportedAndTheMarkFollowsTheGame) {
+  const struct {
+    int line;
+    GameAddress failing;
+    bool removalGateLanded;
+  } cases[] = {
+      {__LINE__, heatAddress, false},
+      {__LINE__, heatColonelAddress, true},
+      {__LINE__, extraSplosionAddress, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    w.window.mirrorMark(CheckedList::trainer, 5, true);
+    w.game.failWriteAt(c.failing);
+    w.window.setText(TextBox::heat, "7.5");
+    editFloat(w.session, TextBox::heat);
+
+    EXPECT_EQ(w.window.status(), couldntWrite);
+    for (const std::string& shown : w.window.statusHistory) EXPECT_NE(shown, "Heat edited!");
+    EXPECT_EQ(w.game.peek(heatAddress, 1),
+              std::vector<std::uint8_t>{std::uint8_t(c.removalGateLanded ? 0x75 : 0xEB)});
+    EXPECT_EQ(w.window.checked(CheckedList::trainer, 5), !c.removalGateLanded);
+    EXPECT_TRUE(w.markChanges.empty());
+    EXPECT_EQ(w.wroteAt(heatRecord + heat_record::level), c.removalGateLanded);
+    EXPECT_EQ(w.wroteAt(heatRecord + heat_record::active), c.removalGateLanded);
+    // What the window shows is what a read-back of the game shows.
+    const bool shown = w.window.checked(CheckedList::trainer, 5);
+    w.readBack();
+    EXPECT_EQ(w.window.checked(CheckedList::trainer, 5), shown);
     w.expectHandlesClosed();
   }
 }

@@ -311,5 +311,99 @@ TEST(LayoutScaling, ScalesEachAxisByTheFontsCellOverTheDesignCell) {
   }
 }
 
+// The toolkit's cell of a font. Rows of Windows' and Wine's numbers for
+// "Microsoft Sans Serif" 8.25 pt at 96 DPI, and rows at the rounding edges.
+TEST(FontCell, ProportionalFontsAreMeasuredByTheirLettersFixedOnesByTheirAverage) {
+  const struct {
+    int line;
+    FontMetrics metrics;
+    CharCell cell;
+    const char* what;
+  } cases[] = {
+      {__LINE__, {5, 13, true, 312}, {6, 13}, "Windows: tmAveCharWidth 5, the letters average 6"},
+      {__LINE__, {5, 13, true, 318}, {6, 13}, "Wine with DejaVu Sans Condensed: 6.115"},
+      {__LINE__, {6, 13, true, 359}, {7, 13}, "Wine with DejaVu Sans: 6.904"},
+      {__LINE__, {6, 13, true, 374}, {7, 13}, "Wine with DejaVu Serif: 7.192"},
+      {__LINE__, {7, 13, false, 364}, {7, 13}, "DejaVu Sans Mono: fixed pitch"},
+      {__LINE__, {8, 16, false, 312}, {8, 16}, "fixed pitch takes tmAveCharWidth, whatever the letters say"},
+      {__LINE__, {5, 13, true, 337}, {6, 13}, "6.48 rounds down"},
+      {__LINE__, {5, 13, true, 338}, {6, 13}, "6.5 rounds to the even 6"},
+      {__LINE__, {5, 13, true, 339}, {7, 13}, "6.52 rounds up"},
+      {__LINE__, {5, 13, true, 390}, {8, 13}, "7.5 rounds to the even 8"},
+      {__LINE__, {5, 13, true, 25}, {0, 13}, "less than half a pixel a letter"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.what);
+    const CharCell cell = charCell(c.metrics);
+    EXPECT_EQ(cell.width, c.cell.width);
+    EXPECT_EQ(cell.height, c.cell.height);
+  }
+}
+
+TEST(FontCell, TheDefaultFontOnWindowsGivesTheDesignedClientArea) {
+  const FontMetrics windows{5, 13, true, 312};
+  const Rect client = scaled({0, 0, clientWidth, clientHeight}, fontScale(windows));
+  EXPECT_EQ(client.width, 225);
+  EXPECT_EQ(client.height, 406);
+  // Taken at tmAveCharWidth the window came out a sixth too narrow.
+  EXPECT_EQ(scaled({0, 0, clientWidth, clientHeight}, fontScale(5, 13)).width, 188);
+}
+
+TEST(FontCell, LargerFontsScaleTheLayoutByTheirCell) {
+  const struct {
+    int line;
+    FontMetrics metrics;
+    int clientWidth;
+    int clientHeight;
+  } cases[] = {
+      {__LINE__, {6, 16, true, 416}, 300, 500},  // cell 8 x 16
+      {__LINE__, {7, 20, true, 468}, 338, 625},  // cell 9 x 20
+      {__LINE__, {9, 20, false, 468}, 338, 625},  // fixed pitch, cell 9 x 20
+      {__LINE__, {0, 0, false, 0}, 225, 406},    // no metrics: design scale
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Rect client = scaled({0, 0, clientWidth, clientHeight}, fontScale(c.metrics));
+    EXPECT_EQ(client.width, c.clientWidth);
+    EXPECT_EQ(client.height, c.clientHeight);
+  }
+}
+
+TEST(CheckedListItems, AreTheFontsHeightAndTwoPixelsHigh) {
+  EXPECT_EQ(listItemHeight({5, 13, true, 312}), 15);
+  EXPECT_EQ(listItemHeight({7, 20, true, 468}), 22);
+  EXPECT_EQ(listItemHeight({}), 15);  // no metrics: the design font
+}
+
+TEST(CheckedListItems, BothTimeItemsFitTheTimeList) {
+  constexpr int clientEdge = 2;  // the sunken edge on each side
+  const Control* list = findControl(id::checkedListBox2);
+  ASSERT_NE(list, nullptr);
+  const int inside = list->rect.height - 2 * clientEdge;
+  EXPECT_GE(inside, timeItemCount * listItemHeight({5, 13, true, 312}));
+}
+
+TEST(FontPixelHeight, RoundsAsMulDivDoes) {
+  const struct {
+    int line;
+    int centiPoints;
+    int dpi;
+    int pixels;
+  } cases[] = {
+      {__LINE__, 825, 96, 11},   // 11.0
+      {__LINE__, 825, 120, 14},  // 13.75
+      {__LINE__, 825, 144, 17},  // 16.5: half rounds away from zero
+      {__LINE__, 825, 192, 22},
+      {__LINE__, 800, 96, 11},   // 10.67
+      {__LINE__, 800, 144, 16},
+      {__LINE__, 825, 72, 8},    // 8.25
+      {__LINE__, -825, 144, -17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(fontPixelHeight(c.centiPoints, c.dpi), c.pixels);
+  }
+}
+
 }  // namespace
 }  // namespace marrowkit::layout

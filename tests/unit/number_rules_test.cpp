@@ -1,5 +1,6 @@
-// The integer and heat rules and the read-back's formats, in two number
-// formats: en-US ("." decimal, "," groups) and de-DE ("," decimal, "." groups).
+// The integer and heat rules and the read-back's formats, in the number
+// formats of en-US ("." decimal, "," groups), de-DE ("," decimal, "." groups)
+// and of five locales where "." is no separator at all.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -7,8 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "support/number_formats.h"
 #include "tools/number_rules.h"
 
 namespace marrowkit {
@@ -213,7 +216,9 @@ TEST(NumberRulesTest, FixedFormatHasTwoDecimals) {
 
 // The filter must accept whatever the read-back writes into the boxes.
 TEST(NumberRulesTest, ReadBackTextsPassTheRules) {
-  for (const NumberFormat* format : {&enUS, &deDE}) {
+  for (const auto& locale : testing::allLocales()) {
+    SCOPED_TRACE(locale.name);
+    const NumberFormat* format = &locale.format;
     for (std::int32_t v : {0, 1, -1, 99999999, 123456789, INT32_MAX, INT32_MIN}) {
       SCOPED_TRACE(v);
       EXPECT_EQ(parseInteger(formatInteger(v, *format), *format), v);
@@ -225,6 +230,50 @@ TEST(NumberRulesTest, ReadBackTextsPassTheRules) {
       EXPECT_NEAR(*back, v, std::fabs(v) * 1e-6f + 0.005f);
     }
   }
+}
+
+// fr-FR, ru-RU, pl-PL, sv-SE and cs-CZ: a comma before the decimals, a
+// no-break space between groups, and a "." that no rule takes.
+TEST(NumberRulesTest, LocalesWithoutADotSeparator) {
+  for (const auto& locale : testing::noDotLocales) {
+    SCOPED_TRACE(locale.name);
+    const NumberFormat& format = locale.format;
+    EXPECT_EQ(parseHeat("2,5", format), 2.5f);
+    EXPECT_EQ(parseHeat("1\xA0" "000,5", format), 1000.5f);
+    EXPECT_EQ(parseHeat("-0,25", format), -0.25f);
+    EXPECT_EQ(parseHeat("0,0", format), 0.0f);
+    EXPECT_FALSE(parseHeat("0.0", format).has_value());
+    EXPECT_FALSE(parseHeat("2.5", format).has_value());
+    EXPECT_FALSE(parseHeat("1,5\xA0" "0", format).has_value()) << "group after the decimals";
+    EXPECT_EQ(parseInteger("-123", format), -123);
+    EXPECT_FALSE(parseInteger("1\xA0" "000", format).has_value());
+    EXPECT_FALSE(parseInteger("1.000", format).has_value());
+    EXPECT_EQ(formatFixed(12.5f, format), "12,50");
+    EXPECT_EQ(formatFixed(-1234567.0f, format), "-1234567,00");
+    EXPECT_EQ(formatInteger(-250, format), "-250");
+  }
+}
+
+// Anti-Heat and the empty heat box put this zero into the heat box; the heat
+// rule of the same locale must read it as zero, or the box keeps its old text.
+TEST(NumberRulesTest, ZeroHeatTextIsWrittenInTheUsersFormat) {
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"en-US", "0.0"}, {"de-DE", "0,0"}, {"fr-FR", "0,0"}, {"ru-RU", "0,0"},
+      {"pl-PL", "0,0"}, {"sv-SE", "0,0"}, {"cs-CZ", "0,0"},
+  };
+  const auto locales = testing::allLocales();
+  ASSERT_EQ(locales.size(), expected.size());
+  for (std::size_t i = 0; i < locales.size(); ++i) {
+    SCOPED_TRACE(locales[i].name);
+    ASSERT_EQ(locales[i].name, expected[i].first);
+    const std::string zero = zeroHeatText(locales[i].format);
+    EXPECT_EQ(zero, expected[i].second);
+    const auto value = parseHeat(zero, locales[i].format);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, 0.0f);
+    EXPECT_FALSE(std::signbit(*value));
+  }
+  EXPECT_EQ(zeroHeatText(NumberFormat{"+", "-", "\xD9\xAB", "\xC2\xA0"}), "0\xD9\xAB" "0");
 }
 
 TEST(NumberRulesTest, IntegerFormatUsesTheNegativeSign) {

@@ -9,6 +9,8 @@
 #include "game/addresses.h"
 #include "patches/patch.h"
 #include "support/fake_world.h"
+#include "support/number_formats.h"
+#include "tools/number_rules.h"
 
 namespace marrowkit {
 namespace {
@@ -245,6 +247,24 @@ TEST(PatchTest, ApplyingAntiHeatResetsTheHeat) {
   EXPECT_EQ(w.window.status(), "Heat disabled!");
   EXPECT_EQ(w.game.handlesOpened, 2);  // the editor opens its own
   EXPECT_EQ(w.game.handlesClosed, 2);
+}
+
+// The zero goes into the box in the user's format: a "0.0" that the box
+// refused would leave the old heat there, and send it to the game.
+TEST(PatchTest, ApplyingAntiHeatResetsTheHeatInEveryLocale) {
+  for (const auto& locale : testing::allLocales()) {
+    SCOPED_TRACE(locale.name);
+    World w;
+    w.session.numberFormat = locale.format;
+    const std::string before = formatFixed(3.5f, locale.format);
+    w.window.setText(TextBox::heat, before);
+    ASSERT_EQ(w.window.text(TextBox::heat), before);
+    patch(w.session, 6, 1);
+    EXPECT_EQ(w.window.text(TextBox::heat), locale.format.decimalSeparator == "." ? "0.0" : "0,0");
+    EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 0.0f);
+    EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 0);
+    EXPECT_EQ(w.window.status(), "Heat disabled!");
+  }
 }
 
 TEST(PatchTest, RemovingAntiHeatLeavesTheHeatAlone) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -102,12 +103,16 @@ TEST_F(SpawnTest, EveryCallSetsTheMoneyBoxAndThePlayersMoney) {
 TEST_F(SpawnTest, AFailedRequestWriteIsReportedAndTheFlagIsNeverSet) {
   const struct {
     int line;
+    std::string text;
     GameAddress failing;
+    bool slotEmptied;  // the vehicle id landed and is taken back with one 0xFF
   } cases[] = {
-      {__LINE__, vehicleIdAddress},
-      {__LINE__, spawnKindAddress},
-      {__LINE__, spawnObjectAddress},
-      {__LINE__, spawnRequestAddress},
+      {__LINE__, "car34", vehicleIdAddress, false},
+      {__LINE__, "car34", spawnKindAddress, true},
+      {__LINE__, "car34", spawnObjectAddress, true},
+      {__LINE__, "car34", spawnRequestAddress, true},
+      {__LINE__, "obj01", spawnKindAddress, false},      // the slot got -1: nothing to take back
+      {__LINE__, "car511", spawnRequestAddress, false},  // low byte 0xFF: the slot reads empty
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -115,17 +120,31 @@ TEST_F(SpawnTest, AFailedRequestWriteIsReportedAndTheFlagIsNeverSet) {
     game = fresh;
     mapGame();
     game.failWriteAt(c.failing);
-    window.setText(TextBox::spawn2, "car34");
+    window.setText(TextBox::spawn2, c.text);
+    window.statusHistory.clear();
 
     spawn(session, TextBox::spawn2);
 
     EXPECT_EQ(window.status(), "COULDN'T WRITE TO MEMORY!");
+    EXPECT_EQ(std::count(window.statusHistory.begin(), window.statusHistory.end(), window.status()), 1);
     EXPECT_EQ(game.peekValue<std::uint8_t>(spawnRequestAddress), 0);
-    // Nothing is written after the write that failed.
+    // The game's own next vehicle passes the slot only while it reads empty.
+    EXPECT_EQ(game.peekValue<std::uint8_t>(vehicleIdAddress), 0xFF);
+    // After the write that failed, at most the slot is marked empty, once.
     const auto writes = requestWrites();
-    ASSERT_FALSE(writes.empty());
-    EXPECT_EQ(writes.back().address, c.failing);
-    EXPECT_FALSE(writes.back().succeeded);
+    std::size_t failed = 0;
+    while (failed < writes.size() && writes[failed].address != c.failing) ++failed;
+    ASSERT_LT(failed, writes.size());
+    EXPECT_FALSE(writes[failed].succeeded);
+    const std::vector<WriteCall> after(writes.begin() + static_cast<std::ptrdiff_t>(failed) + 1,
+                                       writes.end());
+    if (c.slotEmptied) {
+      ASSERT_EQ(after.size(), 1u);
+      EXPECT_EQ(after[0].address, vehicleIdAddress);
+      EXPECT_EQ(after[0].bytes, Bytes{0xFF});
+    } else {
+      EXPECT_TRUE(after.empty());
+    }
     EXPECT_EQ(game.handlesOpened, game.handlesClosed);
   }
 }

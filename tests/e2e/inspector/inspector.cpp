@@ -272,6 +272,7 @@ void describeControl(HWND top, HWND child) {
       .hex("style", static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE)))
       .hex("exstyle", static_cast<DWORD>(GetWindowLongW(child, GWL_EXSTYLE)));
   if (classIs(child, L"Edit")) record.field("limit", static_cast<long long>(sendValue(child, EM_GETLIMITTEXT)));
+  if (classIs(child, L"ListBox")) record.field("itemheight", static_cast<long long>(sendValue(child, LB_GETITEMHEIGHT)));
   if (classIs(child, TRACKBAR_CLASSW)) {
     record.field("pos", static_cast<long long>(sendValue(child, TBM_GETPOS)))
         .field("min", static_cast<long long>(sendValue(child, TBM_GETRANGEMIN)))
@@ -338,6 +339,7 @@ int cmdTree(const Args& a) {
   GetWindowThreadProcessId(top, &pid);
   Record("window")
       .field("title", windowText(top))
+      .hex("hwnd", reinterpret_cast<std::uintptr_t>(top))
       .field("pid", pid)
       .field("visible", IsWindowVisible(top) ? 1 : 0)
       .field("x", static_cast<long long>(rect.left))
@@ -608,6 +610,107 @@ int cmdMessageBox(const Args& a) {
   return ok;
 }
 
+struct WindowSearch {
+  std::vector<DWORD> pids;
+  std::vector<HWND> windows;
+};
+
+BOOL CALLBACK collectWindowOfProcess(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<WindowSearch*>(data);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (std::find(search->pids.begin(), search->pids.end(), pid) != search->pids.end()) search->windows.push_back(window);
+  return TRUE;
+}
+
+// The top-level windows of every process with this image name, found by
+// process id: whatever their titles, shown or not.
+int cmdWindows(const Args& a) {
+  WindowSearch search;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return fail("snapshot");
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    if (_wcsicmp(entry.szExeFile, a[0].c_str()) == 0) search.pids.push_back(entry.th32ProcessID);
+  CloseHandle(snapshot);
+  if (search.pids.empty()) return missing("no process", a[0]);
+  EnumWindows(collectWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+  for (const DWORD pid : search.pids) Record("process").field("pid", pid);
+  for (HWND window : search.windows) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    Record("window")
+        .hex("hwnd", reinterpret_cast<std::uintptr_t>(window))
+        .field("pid", pid)
+        .field("class", className(window))
+        .field("title", windowText(window))
+        .field("visible", IsWindowVisible(window) ? 1 : 0);
+  }
+  return ok;
+}
+
+// What a program of this prefix measures for a font: its text metrics and
+// the width of the 52 letters that Windows Forms scales a layout by.
+int cmdFontMetrics(const Args& a) {
+  unsigned long centiPoints = 0, dpi = 0;
+  if (!parseNumber(a[1], centiPoints) || !parseNumber(a[2], dpi) || dpi == 0) return usage;
+  LOGFONTW description{};
+  description.lfHeight = -MulDiv(static_cast<int>(centiPoints), static_cast<int>(dpi), 7200);
+  description.lfWeight = FW_NORMAL;
+  description.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(description.lfFaceName, a[0].c_str(), LF_FACESIZE);
+  HFONT font = CreateFontIndirectW(&description);
+  if (!font) return fail("CreateFontIndirect", a[0]);
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICW metrics{};
+  const bool measured = GetTextMetricsW(screen, &metrics) != FALSE;
+  const std::wstring letters = L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  SIZE extent{};
+  const bool spanned = GetTextExtentPoint32W(screen, letters.c_str(), static_cast<int>(letters.size()), &extent) != FALSE;
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(screen, LF_FACESIZE, face);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font);
+  if (!measured || !spanned) return fail("measure", a[0]);
+  Record("font")
+      .field("face", face)
+      .field("pixels", static_cast<long long>(-description.lfHeight))
+      .field("height", static_cast<long long>(metrics.tmHeight))
+      .field("avecharwidth", static_cast<long long>(metrics.tmAveCharWidth))
+      .field("variablepitch", (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? 1 : 0)
+      .field("letters", static_cast<long long>(extent.cx));
+  return ok;
+}
+
+// Tells a window that it now lies on a monitor of another DPI, as Windows
+// does: the new DPI and a suggested window rectangle, its size scaled from
+// the DPI it had to the new one and its top-left corner kept.
+int cmdDpiChange(const Args& a) {
+  HWND top = topWindow(a[0]);
+  if (!top) return notFound;
+  unsigned long from = 0, to = 0;
+  if (!parseNumber(a[1], from) || !parseNumber(a[2], to) || from == 0 || to == 0 || to > 0xFFFF) return usage;
+  RECT now{};
+  GetWindowRect(top, &now);
+  const RECT suggested{now.left, now.top, now.left + MulDiv(now.right - now.left, static_cast<int>(to), static_cast<int>(from)),
+                       now.top + MulDiv(now.bottom - now.top, static_cast<int>(to), static_cast<int>(from))};
+  // The rectangle travels by pointer, so it must lie in the window's process.
+  RemoteBuffer remote(top, sizeof(RECT));
+  if (!remote.valid() || !remote.put(&suggested, sizeof suggested)) return fail("remote rectangle");
+  const WPARAM dpi = MAKEWPARAM(static_cast<WORD>(to), static_cast<WORD>(to));
+  if (!send(top, 0x02E0 /* WM_DPICHANGED */, dpi, static_cast<LPARAM>(remote.at()))) return fail("WM_DPICHANGED");
+  Record("dpichanged")
+      .field("dpi", static_cast<long long>(to))
+      .field("x", static_cast<long long>(suggested.left))
+      .field("y", static_cast<long long>(suggested.top))
+      .field("w", static_cast<long long>(suggested.right - suggested.left))
+      .field("h", static_cast<long long>(suggested.bottom - suggested.top));
+  return ok;
+}
+
 int cmdForeground(const Args&) {
   HWND window = GetForegroundWindow();
   Record("foreground").field("title", window ? windowText(window) : std::wstring());
@@ -747,6 +850,9 @@ const Command commands[] = {
     {L"scroll", 3, cmdScroll, "scroll <title> <slider id> <pos>"},
     {L"tab", 2, cmdTab, "tab <title> <index>"},
     {L"messagebox", 0, cmdMessageBox, "messagebox [--look]"},
+    {L"windows", 1, cmdWindows, "windows <image name>"},
+    {L"fontmetrics", 3, cmdFontMetrics, "fontmetrics <face> <hundredths of a point> <dpi>"},
+    {L"dpichange", 3, cmdDpiChange, "dpichange <title> <dpi now> <new dpi>"},
     {L"foreground", 0, cmdForeground, "foreground"},
     {L"clearkeys", 0, cmdClearKeys, "clearkeys"},
     {L"keystate", 1, cmdKeyState, "keystate <virtual-key code>"},

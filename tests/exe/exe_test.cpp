@@ -1,0 +1,211 @@
+// marrowkit.exe read as a file: the PE header flags, the manifest, the
+// version information, the icon and the two sounds, checked against what the
+// documents give for them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pe_file.h"
+
+namespace marrowkit::pe {
+namespace {
+
+namespace fs = std::filesystem;
+
+// CTest reads this exit code as "skipped".
+constexpr int skipped = 77;
+
+// Resource types (winuser.h).
+constexpr int rtIcon = 3;
+constexpr int rtVersion = 16;
+constexpr int rtGroupIcon = 14;
+constexpr int rtManifest = 24;
+
+// Given on the command line: which build, and where it is.
+fs::path buildDir;
+std::uint16_t expectedMachine = 0;
+constexpr std::uint16_t machineI386 = 0x014C;
+constexpr std::uint16_t machineAmd64 = 0x8664;
+
+fs::path exePath() { return buildDir / "bin" / "marrowkit.exe"; }
+
+class BuiltTrainer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { exe = new PeFile(read(exePath())); }
+  static void TearDownTestSuite() {
+    delete exe;
+    exe = nullptr;
+  }
+
+  static const Resource& only(const ResourceKey& type, const ResourceKey& name) {
+    const auto found = exe->find(type, name);
+    if (found.size() != 1) throw PeError("expected one resource of that type and name, found " + std::to_string(found.size()));
+    return *found.front();
+  }
+
+  static PeFile* exe;
+};
+
+PeFile* BuiltTrainer::exe = nullptr;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return text;
+}
+
+TEST_F(BuiltTrainer, HeaderAsksForAslrDepAndTerminalServerAwareness) {
+  constexpr std::uint16_t dynamicBase = 0x0040;
+  constexpr std::uint16_t highEntropyVa = 0x0020;
+  constexpr std::uint16_t nxCompat = 0x0100;
+  constexpr std::uint16_t terminalServerAware = 0x8000;
+  constexpr std::uint16_t relocsStripped = 0x0001;
+  constexpr std::uint16_t guiSubsystem = 2;
+
+  EXPECT_EQ(exe->machine, expectedMachine);
+  EXPECT_EQ(exe->pe32Plus, exe->machine == machineAmd64);
+  EXPECT_EQ(exe->subsystem, guiSubsystem);
+  EXPECT_NE(exe->dllCharacteristics & dynamicBase, 0) << "ASLR";
+  EXPECT_NE(exe->dllCharacteristics & nxCompat, 0) << "DEP";
+  EXPECT_NE(exe->dllCharacteristics & terminalServerAware, 0);
+  if (exe->pe32Plus) EXPECT_NE(exe->dllCharacteristics & highEntropyVa, 0) << "ASLR over the whole 64-bit space";
+  // A base the loader may move needs the relocations to move it with.
+  EXPECT_EQ(exe->characteristics & relocsStripped, 0);
+  EXPECT_GT(exe->relocationsSize, 0u);
+}
+
+TEST_F(BuiltTrainer, ManifestNamesWindows7To11AndPerMonitorV2Awareness) {
+  const Resource& manifest = only(ResourceKey::number(rtManifest), ResourceKey::number(1));
+  const std::string text(manifest.data.begin(), manifest.data.end());
+
+  std::set<std::string> supported;
+  const std::regex supportedOs(R"re(<supportedOS\s+Id="(\{[^}]*\})"\s*/>)re");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), supportedOs); it != std::sregex_iterator(); ++it)
+    supported.insert(lower((*it)[1]));
+  EXPECT_EQ(supported, (std::set<std::string>{
+                           "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
+                           "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // Windows 8
+                           "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  // Windows 8.1
+                           "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  // Windows 10 and 11
+                       }));
+
+  std::smatch found;
+  ASSERT_TRUE(std::regex_search(text, found, std::regex(R"re(<dpiAwareness[^>]*>([^<]*)</dpiAwareness>)re")));
+  EXPECT_EQ(lower(found[1]).rfind("permonitorv2", 0), 0u) << found[1];
+  ASSERT_TRUE(std::regex_search(text, found, std::regex(R"re(<dpiAware\s[^>]*>([^<]*)</dpiAware>)re")));
+  EXPECT_EQ(lower(found[1]), "true/pm") << "system-aware on 7 and 8, per monitor from 8.1";
+
+  // The program's own identity names no architecture, or the one it is built
+  // for: Windows refuses to start a program whose manifest names another.
+  ASSERT_TRUE(std::regex_search(text, found, std::regex(R"re(<assemblyIdentity[^>]*>)re")));
+  const std::string identity = found[0];
+  EXPECT_NE(identity.find(R"(name="Marrowkit")"), std::string::npos) << identity;
+  if (std::regex_search(identity, found, std::regex(R"re(processorArchitecture="([^"]*)")re"))) {
+    EXPECT_EQ(lower(found[1]), exe->machine == machineAmd64 ? "amd64" : "x86") << identity;
+  }
+
+  EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+  EXPECT_NE(text.find(R"(level="asInvoker")"), std::string::npos);
+}
+
+TEST_F(BuiltTrainer, VersionCarriesACopyrightAndThePreReleaseFlagOfB1) {
+  constexpr std::uint32_t debug = 0x1;
+  constexpr std::uint32_t preRelease = 0x2;
+  const VersionInfo version = parseVersion(only(ResourceKey::number(rtVersion), ResourceKey::number(1)).data);
+
+  EXPECT_EQ(version.fileVersionMs, (3u << 16) | 5u);
+  EXPECT_EQ(version.productVersionMs, (3u << 16) | 5u);
+  EXPECT_NE(version.fileFlagsMask & preRelease, 0u);
+  EXPECT_NE(version.fileFlags & preRelease, 0u) << "the b of v3.05b1";
+  EXPECT_EQ(version.fileFlags & debug, 0u);
+
+  const std::string* copyright = version.string("LegalCopyright");
+  ASSERT_NE(copyright, nullptr);
+  EXPECT_EQ(copyright->rfind("Copyright", 0), 0u) << *copyright;
+  EXPECT_NE(copyright->find("Marrowkit"), std::string::npos) << *copyright;
+  for (const char* key : {"ProductVersion", "FileVersion"}) {
+    SCOPED_TRACE(key);
+    const std::string* text = version.string(key);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, "3.05b1");
+  }
+}
+
+TEST_F(BuiltTrainer, IconIsOneOpaque31By32ImageIn24BitColour) {
+  const std::vector<std::uint8_t>& group = only(ResourceKey::number(rtGroupIcon), ResourceKey::number(103)).data;
+  ASSERT_EQ(group.size(), 6u + 14u) << "one image in the group";
+  const auto u16 = [](const std::vector<std::uint8_t>& d, std::size_t at) { return std::uint16_t(d[at] | d[at + 1] << 8); };
+  const auto u32 = [&](const std::vector<std::uint8_t>& d, std::size_t at) {
+    return std::uint32_t(u16(d, at)) | std::uint32_t(u16(d, at + 2)) << 16;
+  };
+  EXPECT_EQ(u16(group, 2), 1) << "an icon, not a cursor";
+  EXPECT_EQ(u16(group, 4), 1) << "one image";
+  EXPECT_EQ(group[6], 31);       // width
+  EXPECT_EQ(group[7], 32);       // height
+  EXPECT_EQ(u16(group, 12), 24); // bits per pixel
+  EXPECT_EQ(u16(group, 18), 1) << "icon resource 1";
+  EXPECT_EQ(exe->ofType(ResourceKey::number(rtIcon)).size(), 1u);
+
+  const std::vector<std::uint8_t>& image = only(ResourceKey::number(rtIcon), ResourceKey::number(1)).data;
+  EXPECT_EQ(image.size(), u32(group, 14));
+  ASSERT_GE(image.size(), 40u);
+  EXPECT_EQ(u32(image, 4), 31u);
+  EXPECT_EQ(u32(image, 8), 64u) << "colour and mask, 32 rows each";
+  EXPECT_EQ(u16(image, 14), 24);
+  constexpr std::size_t colourRow = (31 * 3 + 3) / 4 * 4;
+  constexpr std::size_t maskRow = 4;
+  const std::size_t mask = 40 + colourRow * 32;
+  ASSERT_EQ(image.size(), mask + maskRow * 32);
+  EXPECT_TRUE(std::all_of(image.begin() + static_cast<std::ptrdiff_t>(mask), image.end(),
+                          [](std::uint8_t b) { return b == 0; }))
+      << "every pixel opaque";
+}
+
+// The hotkeys' cues play these by name; a misspelt name plays nothing.
+TEST_F(BuiltTrainer, SoundsBeepAndClackAreWaveResources) {
+  const ResourceKey wave = ResourceKey::named("WAVE");
+  std::set<std::string> names;
+  for (const Resource* sound : exe->ofType(wave)) names.insert(sound->name.name);
+  EXPECT_EQ(names, (std::set<std::string>{"BEEP", "CLACK"}));
+  for (const char* name : {"BEEP", "CLACK"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t>& data = only(wave, ResourceKey::named(name)).data;
+    ASSERT_GT(data.size(), 44u);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(data.begin() + 8, data.begin() + 12), "WAVE");
+  }
+}
+
+}  // namespace
+}  // namespace marrowkit::pe
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  namespace pe = marrowkit::pe;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--arch=i686") pe::expectedMachine = pe::machineI386;
+    if (arg == "--arch=x86_64") pe::expectedMachine = pe::machineAmd64;
+    if (arg.rfind("--build-dir=", 0) == 0) pe::buildDir = arg.substr(std::strlen("--build-dir="));
+  }
+  if (pe::expectedMachine == 0 || pe::buildDir.empty()) {
+    std::fprintf(stderr, "usage: exe_tests --arch=i686|x86_64 --build-dir=<Windows build>\n");
+    return 2;
+  }
+  const auto exe = pe::exePath();
+  if (!std::filesystem::exists(exe)) {
+    std::fprintf(stderr,
+                 "exe: SKIPPED: %s is missing. Build the Windows programs first (cmake --preset mingw, "
+                 "or mingw64 for x86-64, then cmake --build --preset <that preset> -j2).\n",
+                 exe.c_str());
+    return pe::skipped;
+  }
+  return RUN_ALL_TESTS();
+}
