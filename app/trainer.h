@@ -9,8 +9,9 @@
 
 namespace marrowkit {
 
-inline constexpr std::wstring_view trainerTitle = L"Marrowkit v3.05b1";
-inline constexpr std::wstring_view gameWindowTitle = L"Just Cause 2";
+// Terminated, so that the foreground test on every tick passes them uncopied.
+inline constexpr wchar_t trainerTitle[] = L"Marrowkit v3.05b1";
+inline constexpr wchar_t gameWindowTitle[] = L"Just Cause 2";
 inline constexpr int timerIntervalMs = 20;
 
 // Exit codes of the process.

@@ -10,7 +10,7 @@ namespace marrowkit::win32 {
 
 class Processes final : public GameProcesses {
  public:
-  std::vector<ProcessEntry> snapshot() override;
+  void forEachProcess(ProcessVisitor& visitor) override;
   std::unique_ptr<GameMemory> open(ProcessId pid) override;
   DebugPrivilegeResult enableDebugPrivilege() override;
 };
@@ -23,7 +23,7 @@ class AsyncKeyboard final : public Keyboard {
 
 class ForegroundDesktop final : public Desktop {
  public:
-  bool foregroundHasTitle(std::wstring_view title) override;
+  bool foregroundHasTitle(const wchar_t* title) override;
 };
 
 // Plays the program's own WAVE resources.

@@ -36,6 +36,14 @@ if(MINGW)
   # Only system DLLs at run time; wWinMain as the entry point.
   target_link_options(marrowkit PRIVATE -static -static-libgcc -static-libstdc++ -municode)
   target_compile_options(marrowkit PRIVATE -municode)
+  # Small: optimised for size, unused functions and data dropped, stripped.
+  # The same bytes from any folder: no link time stamp in the PE header, and
+  # source paths (in assertion texts) written relative to the checkout.
+  foreach(target marrowkit marrowkit_core)
+    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections
+                           "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+  endforeach()
+  target_link_options(marrowkit PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
   # The resource file brings its own manifest; a second one from the
   # toolchain's default-manifest.o would clash with it.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=default-manifest.o
@@ -44,3 +52,8 @@ if(MINGW)
     message(FATAL_ERROR "${default_manifest} would add a second manifest to marrowkit.exe")
   endif()
 endif()
+
+# Every build says how big the executable came out.
+add_custom_command(TARGET marrowkit POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:marrowkit> -P ${CMAKE_SOURCE_DIR}/cmake/print_size.cmake
+  VERBATIM)

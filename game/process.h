@@ -3,13 +3,13 @@
 // fake game memory.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace marrowkit {
 
@@ -45,9 +45,21 @@ class GameMemory {
   }
 };
 
-struct ProcessEntry {
-  ProcessId pid = 0;
-  std::wstring exeName;  // file name without a path, as the snapshot gives it
+// The name held in a fixed buffer: up to its first NUL, or all of it when
+// it has none (a snapshot entry's name is not trusted to be terminated).
+inline std::wstring_view nameInBuffer(const wchar_t* buffer, std::size_t capacity) {
+  return {buffer, static_cast<std::size_t>(std::find(buffer, buffer + capacity, L'\0') - buffer)};
+}
+
+// Sees the running processes one by one, in snapshot order.
+class ProcessVisitor {
+ public:
+  // `exeName` is the file name without a path, as the snapshot gives it,
+  // valid during the call only. Returns false to stop the walk.
+  virtual bool visit(ProcessId pid, std::wstring_view exeName) = 0;
+
+ protected:
+  ~ProcessVisitor() = default;
 };
 
 // Where enabling the debug privilege stopped.
@@ -62,8 +74,10 @@ class GameProcesses {
  public:
   virtual ~GameProcesses() = default;
 
-  // All running processes in snapshot order; empty when no snapshot could be taken.
-  virtual std::vector<ProcessEntry> snapshot() = 0;
+  // Takes a fresh snapshot of the running processes and shows them to the
+  // visitor in order; shows none when no snapshot could be taken. Runs on
+  // every timer tick, so it keeps no copy of the names.
+  virtual void forEachProcess(ProcessVisitor& visitor) = 0;
   // Opens a process with all access rights, not inheritable. Never null: an
   // object whose opened() is false stands for a failed open.
   virtual std::unique_ptr<GameMemory> open(ProcessId pid) = 0;

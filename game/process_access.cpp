@@ -18,10 +18,16 @@ bool sameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
 }  // namespace
 
 ProcessId FindProcess(GameProcesses& processes) {
-  for (const ProcessEntry& entry : processes.snapshot()) {
-    if (sameNameIgnoringCase(entry.exeName, gameImageName)) return entry.pid;
-  }
-  return 0;
+  struct FirstGame final : ProcessVisitor {
+    bool visit(ProcessId id, std::wstring_view exeName) override {
+      if (!sameNameIgnoringCase(exeName, gameImageName)) return true;
+      pid = id;
+      return false;
+    }
+    ProcessId pid = 0;
+  } first;
+  processes.forEachProcess(first);
+  return first.pid;
 }
 
 void EnableDebugPriv(Session& session) {

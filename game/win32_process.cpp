@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <iterator>
+
 #include "app/win32_platform.h"
 
 namespace marrowkit::win32 {
@@ -64,17 +66,17 @@ class OpenProcessMemory final : public GameMemory {
 
 }  // namespace
 
-std::vector<ProcessEntry> Processes::snapshot() {
-  std::vector<ProcessEntry> entries;
+void Processes::forEachProcess(ProcessVisitor& visitor) {
   SnapshotHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (!snap.valid()) return entries;
+  if (!snap.valid()) return;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
   for (BOOL more = Process32FirstW(snap.get(), &entry); more;
        more = Process32NextW(snap.get(), &entry)) {
-    entries.push_back({entry.th32ProcessID, entry.szExeFile});
+    if (!visitor.visit(entry.th32ProcessID, nameInBuffer(entry.szExeFile, std::size(entry.szExeFile)))) {
+      return;
+    }
   }
-  return entries;
 }
 
 std::unique_ptr<GameMemory> Processes::open(ProcessId pid) {

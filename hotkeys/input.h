@@ -1,8 +1,6 @@
 // The keyboard, the foreground-window test and sound, as the hotkeys use them.
 #pragma once
 
-#include <string_view>
-
 namespace marrowkit {
 
 class Keyboard {
@@ -17,8 +15,9 @@ class Keyboard {
 class Desktop {
  public:
   virtual ~Desktop() = default;
-  // Whether the foreground window is the top-level window with exactly this title.
-  virtual bool foregroundHasTitle(std::wstring_view title) = 0;
+  // Whether the foreground window is the top-level window with exactly this
+  // title, a terminated string (FindWindowW takes it as it is, uncopied).
+  virtual bool foregroundHasTitle(const wchar_t* title) = 0;
 };
 
 class SoundPlayer {

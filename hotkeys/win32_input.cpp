@@ -16,9 +16,8 @@ bool AsyncKeyboard::keyPressed(int vk) { return GetAsyncKeyState(vk) != 0; }
 
 bool AsyncKeyboard::modifierDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
-bool ForegroundDesktop::foregroundHasTitle(std::wstring_view title) {
-  const std::wstring exact(title);  // FindWindowW needs a terminated string
-  return GetForegroundWindow() == FindWindowW(nullptr, exact.c_str());
+bool ForegroundDesktop::foregroundHasTitle(const wchar_t* title) {
+  return GetForegroundWindow() == FindWindowW(nullptr, title);
 }
 
 void ResourceSound::play(const char* resourceName) {

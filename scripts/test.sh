@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests: the unit and
+# Installs what is missing, builds everything and runs all tests: the checks of
+# the released marrowkit.exe (size, stripped, reproducible), the unit and
 # machine-code tests natively (also under ASan and UBSan), and the end-to-end
 # tests of marrowkit.exe against the stand-in game under Wine on a virtual
 # display, for the i686 and the x86-64 build.
@@ -13,6 +14,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== Windows programs (mingw-w64 i686)"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j"$jobs"
+
+echo "== marrowkit.exe: size, stripped, the same bytes from another folder"
+./scripts/check_exe.sh
 
 echo "== Windows programs (mingw-w64 x86-64)"
 cmake --preset mingw64 >/dev/null

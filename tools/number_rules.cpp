@@ -1,9 +1,8 @@
 #include "tools/number_rules.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "tools/float_text.h"
 
 namespace marrowkit {
 namespace {
@@ -88,22 +87,32 @@ std::optional<float> parseHeat(std::string_view text, const NumberFormat& format
   skipWhite(text);
   const bool negative = takeSign(text, format);
 
-  std::string digits;
+  DecimalNumber number;
+  bool anyDigit = false;
   long long integerDigits = 0;
+  long long leadingZeros = 0;  // zeros before the first nonzero digit
   bool decimal = false;
   while (!text.empty()) {
     if (isDigit(text.front())) {
-      digits += text.front();
+      const auto digit = static_cast<std::uint8_t>(text.front() - '0');
+      anyDigit = true;
       if (!decimal) ++integerDigits;
+      if (number.count == 0 && digit == 0) {
+        ++leadingZeros;
+      } else if (number.count < DecimalNumber::maxDigits) {
+        number.digits[number.count++] = digit;
+      } else if (digit != 0) {
+        number.droppedNonZero = true;
+      }
       text.remove_prefix(1);
     } else if (!decimal && take(text, format.decimalSeparator)) {
       decimal = true;
-    } else if (!decimal && !digits.empty() && take(text, format.groupSeparator)) {
+    } else if (!decimal && anyDigit && take(text, format.groupSeparator)) {
     } else {
       break;
     }
   }
-  if (digits.empty()) return std::nullopt;
+  if (!anyDigit) return std::nullopt;
 
   long long exponent = 0;
   if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
@@ -123,30 +132,16 @@ std::optional<float> parseHeat(std::string_view text, const NumberFormat& format
   if (!text.empty()) return std::nullopt;
 
   const float zero = negative ? -0.0f : 0.0f;
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return zero;
+  if (number.count == 0) return zero;
 
   // d.ddd e scientific, with scientific the power of ten of the first digit.
-  const long long scientific = integerDigits - static_cast<long long>(first) - 1 + exponent;
-  if (scientific >= overflowExponent) return std::nullopt;
-  if (scientific <= underflowExponent) return zero;
+  number.scientific = integerDigits - leadingZeros - 1 + exponent;
+  if (number.scientific >= overflowExponent) return std::nullopt;
+  if (number.scientific <= underflowExponent) return zero;
 
-  std::string normal(1, digits[first]);
-  normal += '.';
-  normal.append(digits, first + 1);
-  normal += 'e';
-  normal += std::to_string(scientific);
-
-  float value = 0;
-  const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    if (scientific >= 0) return std::nullopt;
-    return zero;
-  }
-  if (error != std::errc{} || end != normal.data() + normal.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
+  const std::optional<float> value = roundToFloat(number);
+  if (!value) return std::nullopt;
+  return negative ? -*value : *value;
 }
 
 std::string formatInteger(std::int32_t value, const NumberFormat& format) {
@@ -155,10 +150,8 @@ std::string formatInteger(std::int32_t value, const NumberFormat& format) {
 
 std::string formatFixed(float value, const NumberFormat& format) {
   if (!std::isfinite(value)) return nonFinite(value);
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, 2);
-  std::string_view plain(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+  char buffer[floatTextCapacity];
+  std::string_view plain(buffer, writeFixed2(value, buffer));
   // A value that rounds to zero shows no sign: "-0.00" would only puzzle.
   if (plain.starts_with('-') && plain.find_first_of("123456789") == std::string_view::npos) {
     plain.remove_prefix(1);
@@ -168,11 +161,8 @@ std::string formatFixed(float value, const NumberFormat& format) {
 
 std::string formatGeneral(float value, const NumberFormat& format) {
   if (!std::isfinite(value)) return nonFinite(value);
-  std::array<char, 64> buffer{};
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general);
-  return localise(std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())),
-                  format);
+  char buffer[floatTextCapacity];
+  return localise(std::string_view(buffer, writeShortest(value, buffer)), format);
 }
 
 std::string zeroHeatText(const NumberFormat& format) { return localise("0.0", format); }

@@ -132,11 +132,22 @@ class FakeGameMemory : public GameMemory {
   bool opened_;
 };
 
+struct ProcessEntry {
+  ProcessId pid = 0;
+  std::wstring exeName;
+};
+
 class FakeProcesses : public GameProcesses {
  public:
   explicit FakeProcesses(FakeGame& game) : game(game) {}
 
-  std::vector<ProcessEntry> snapshot() override { return processList; }
+  void forEachProcess(ProcessVisitor& visitor) override {
+    ++snapshots;
+    for (const ProcessEntry& entry : processList) {
+      ++visited;
+      if (!visitor.visit(entry.pid, entry.exeName)) return;
+    }
+  }
   std::unique_ptr<GameMemory> open(ProcessId pid) override {
     lastOpenedPid = pid;
     const bool known = std::any_of(processList.begin(), processList.end(),
@@ -149,6 +160,8 @@ class FakeProcesses : public GameProcesses {
   std::vector<ProcessEntry> processList{{4, L"System"}, {1234, L"JustCause2.exe"}};
   DebugPrivilegeResult debugPrivilege = DebugPrivilegeResult::enabled;
   ProcessId lastOpenedPid = 0;
+  int snapshots = 0;  // walks taken
+  int visited = 0;    // entries shown to a visitor, over all walks
 };
 
 }  // namespace marrowkit::testing

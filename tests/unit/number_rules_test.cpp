@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -202,6 +203,14 @@ const std::vector<FormatCase> fixedCases = {
     {__LINE__, &enUS, -0.001f, "0.00"},  // rounds to zero: no sign
     {__LINE__, &enUS, -1.5f, "-1.50"},
     {__LINE__, &enUS, 2.675f, "2.67"},  // the float lies just below 2.675
+    {__LINE__, &enUS, 0.125f, "0.12"},  // exactly half way: to the even hundredth
+    {__LINE__, &enUS, 0.375f, "0.38"},
+    {__LINE__, &enUS, -0.625f, "-0.62"},
+    {__LINE__, &enUS, 0.005f, "0.00"},   // the float lies just below 0.005
+    {__LINE__, &enUS, 0.025f, "0.03"},   // and this one just above 0.025
+    {__LINE__, &enUS, 1e-45f, "0.00"},
+    {__LINE__, &enUS, 16777216.0f, "16777216.00"},
+    {__LINE__, &enUS, 1e10f, "10000000000.00"},
     {__LINE__, &enUS, 1234567.0f, "1234567.00"},  // no group separators
     {__LINE__, &deDE, 1234567.0f, "1234567,00"},
     {__LINE__, &enUS, FLT_MAX, "340282346638528859811704183484516925440.00"},
@@ -212,6 +221,49 @@ TEST(NumberRulesTest, FixedFormatHasTwoDecimals) {
     SCOPED_TRACE("row at line " + std::to_string(c.line));
     EXPECT_EQ(formatFixed(c.value, *c.format), c.fixed);
   }
+}
+
+struct GeneralCase {
+  int line;
+  float value;
+  std::string text;
+};
+
+const std::vector<GeneralCase> generalCases = {
+    {__LINE__, 0.0f, "0"},
+    {__LINE__, -0.0f, "-0"},
+    {__LINE__, 6.0f, "6"},
+    {__LINE__, 2.5f, "2.5"},
+    {__LINE__, 0.1f, "0.1"},  // not 0.100000001: the shortest text that reads back
+    {__LINE__, -1.5f, "-1.5"},
+    {__LINE__, 123456.0f, "123456"},
+    {__LINE__, 654321.2f, "654321.2"},
+    {__LINE__, 999999.94f, "999999.94"},
+    {__LINE__, 1e6f, "1e+06"},  // exponent 6: scientific
+    {__LINE__, 1234567.0f, "1.234567e+06"},
+    {__LINE__, 16777216.0f, "1.6777216e+07"},
+    {__LINE__, 123456789.0f, "1.2345679e+08"},  // the float is 123456792
+    {__LINE__, 0.0001f, "0.0001"},  // exponent -4: still fixed
+    {__LINE__, 0.00012345678f, "0.00012345678"},
+    {__LINE__, 1e-5f, "1e-05"},
+    {__LINE__, 1.2345e-5f, "1.2345e-05"},
+    {__LINE__, 1e16f, "1e+16"},
+    {__LINE__, 2.5e10f, "2.5e+10"},
+    {__LINE__, FLT_MAX, "3.4028235e+38"},
+    {__LINE__, FLT_MIN, "1.1754944e-38"},
+    {__LINE__, 1e-45f, "1e-45"},  // the smallest subnormal
+    {__LINE__, 3e-45f, "3e-45"},
+};
+
+TEST(NumberRulesTest, GeneralFormatIsTheShortestTextThatReadsBack) {
+  for (const auto& c : generalCases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    EXPECT_EQ(formatGeneral(c.value, enUS), c.text);
+    const auto back = parseHeat(c.text, enUS);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(std::memcmp(&*back, &c.value, sizeof(float)), 0) << "reads back as the same float";
+  }
+  EXPECT_EQ(formatGeneral(-2.5e-10f, deDE), "-2,5e-10");
 }
 
 // The filter must accept whatever the read-back writes into the boxes.

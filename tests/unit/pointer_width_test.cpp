@@ -28,7 +28,7 @@ struct NoKeys : Keyboard {
   bool modifierDown(int) override { return false; }
 };
 struct NoDesktop : Desktop {
-  bool foregroundHasTitle(std::wstring_view) override { return false; }
+  bool foregroundHasTitle(const wchar_t*) override { return false; }
 };
 struct NoSound : SoundPlayer {
   void play(const char*) override {}

@@ -10,6 +10,7 @@ namespace {
 using testing::FakeGame;
 using testing::FakeProcesses;
 using testing::FakeWindow;
+using testing::ProcessEntry;
 
 TEST(FindProcess, MatchesTheImageNameInAnyLetterCaseAndTakesTheFirstMatch) {
   struct Case {
@@ -33,6 +34,34 @@ TEST(FindProcess, MatchesTheImageNameInAnyLetterCaseAndTakesTheFirstMatch) {
     FakeProcesses processes(game);
     processes.processList = c.processes;
     EXPECT_EQ(FindProcess(processes), c.expected);
+    EXPECT_EQ(processes.snapshots, 1) << "one fresh snapshot per lookup";
+  }
+}
+
+TEST(FindProcess, StopsWalkingTheSnapshotAtTheFirstMatch) {
+  FakeGame game;
+  FakeProcesses processes(game);
+  processes.processList = {{4, L"System"}, {5, L"JustCause2.exe"}, {6, L"a.exe"}, {7, L"b.exe"}};
+  EXPECT_EQ(FindProcess(processes), 5u);
+  EXPECT_EQ(processes.visited, 2);
+}
+
+TEST(NameInBuffer, EndsAtTheFirstNulOrAtTheEndOfTheBuffer) {
+  struct Case {
+    int line;
+    std::wstring buffer;  // all of the buffer, NULs included
+    std::wstring name;
+  };
+  const Case cases[] = {
+      {__LINE__, std::wstring(L"JustCause2.exe\0garbage", 22), L"JustCause2.exe"},
+      {__LINE__, std::wstring(L"\0JustCause2.exe", 15), L""},
+      {__LINE__, L"JustCause2.exe", L"JustCause2.exe"},  // no NUL: the whole buffer
+      {__LINE__, std::wstring(260, L'x'), std::wstring(260, L'x')},
+      {__LINE__, L"", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(nameInBuffer(c.buffer.data(), c.buffer.size()), c.name);
   }
 }
 

@@ -24,7 +24,7 @@ struct CountingKeyboard : Keyboard {
 };
 
 struct FakeDesktop : Desktop {
-  bool foregroundHasTitle(std::wstring_view title) override { return title == foreground; }
+  bool foregroundHasTitle(const wchar_t* title) override { return title == foreground; }
   std::wstring foreground;
 };
 

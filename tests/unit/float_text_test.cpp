@@ -1,0 +1,155 @@
+// The trainer's own float conversions against the C++ library's ones that
+// they replaced (kept as the legacy rules): the same texts from formatting
+// and the same float, bit for bit, from reading, over edge patterns, a
+// pseudo-random sample of bit patterns, the texts around rounding midpoints
+// and short typed texts. The tool float_text_exhaustive runs all 2^32.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reference/legacy_number_rules.h"
+#include "reference/midpoint_text.h"
+#include "tools/number_rules.h"
+
+namespace marrowkit {
+namespace {
+
+const NumberFormat plain{"+", "-", ".", ","};
+
+std::string hex(std::uint32_t bits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", bits);
+  return text;
+}
+
+// A read's result as "rejected" or the float's bits.
+std::string shown(std::optional<float> value) {
+  return value ? hex(std::bit_cast<std::uint32_t>(*value)) : "rejected";
+}
+
+// Counts, rather than asserts, so that one broken rule reports a few
+// examples instead of a flood.
+class Comparison {
+ public:
+  void pattern(std::uint32_t bits) {
+    const float value = std::bit_cast<float>(bits);
+    const std::string fixed = legacy::formatFixed(value, plain);
+    const std::string general = legacy::formatGeneral(value, plain);
+    same("fixed", bits, formatFixed(value, plain), fixed);
+    same("shortest", bits, formatGeneral(value, plain), general);
+    read(fixed);
+    read(general);
+  }
+
+  void read(const std::string& text) {
+    ++checked_;
+    const auto ours = parseHeat(text, plain);
+    const auto reference = legacy::parseHeat(text, plain);
+    if (ours.has_value() != reference.has_value() ||
+        (ours && std::bit_cast<std::uint32_t>(*ours) != std::bit_cast<std::uint32_t>(*reference))) {
+      fail("read \"" + text + "\"", shown(ours), shown(reference));
+    }
+  }
+
+  void expectNoMismatch() const {
+    EXPECT_EQ(mismatches_, 0u) << "of " << checked_ << " checks";
+    EXPECT_GT(checked_, 0u);
+  }
+
+ private:
+  void same(const char* what, std::uint32_t bits, const std::string& ours,
+            const std::string& reference) {
+    ++checked_;
+    if (ours != reference) fail(std::string(what) + " of " + hex(bits), ours, reference);
+  }
+  void fail(const std::string& what, const std::string& ours, const std::string& reference) {
+    if (++mismatches_ <= 10) ADD_FAILURE() << what << ": " << ours << ", library: " << reference;
+  }
+
+  std::size_t checked_ = 0;
+  std::size_t mismatches_ = 0;
+};
+
+std::vector<std::uint32_t> edgePatterns() {
+  std::vector<std::uint32_t> bits;
+  for (std::uint32_t sign : {0u, 0x80000000u}) {
+    // Every binade's first and last two patterns: powers of two, where the
+    // lower neighbour is nearer, and the largest values below them.
+    for (std::uint32_t exponent = 0; exponent <= 0xFF; ++exponent) {
+      for (std::uint32_t m : {0u, 1u, 2u, 0x400000u, 0x7FFFFEu, 0x7FFFFFu}) {
+        bits.push_back(sign | exponent << 23 | m);
+      }
+    }
+    // All the smallest subnormals and the whole integers up to 2^24 at the start.
+    for (std::uint32_t m = 0; m < 4096; ++m) bits.push_back(sign | m);
+    for (int i = 0; i <= 4096; ++i) bits.push_back(sign | std::bit_cast<std::uint32_t>(float(i)));
+  }
+  // Powers of ten and their neighbours, and values of two decimals whose
+  // third lies at a tie (x.xx5) in decimal, where rounding is decided by the
+  // float's binary value.
+  for (float p = 1e-45f; p < 3e38f; p *= 10) {
+    const auto b = std::bit_cast<std::uint32_t>(p);
+    for (std::uint32_t d = 0; d < 5; ++d) bits.insert(bits.end(), {b - d, b + d});
+  }
+  for (int i = 0; i < 20000; ++i) {
+    bits.push_back(std::bit_cast<std::uint32_t>(float(i) / 1000.0f + 0.0005f));
+    bits.push_back(std::bit_cast<std::uint32_t>(float(i) / 8.0f));  // exact ties: 0.125, 0.375
+  }
+  return bits;
+}
+
+TEST(FloatTextAgainstLibrary, EdgePatterns) {
+  Comparison comparison;
+  for (std::uint32_t bits : edgePatterns()) comparison.pattern(bits);
+  comparison.expectNoMismatch();
+}
+
+TEST(FloatTextAgainstLibrary, PseudoRandomPatterns) {
+  Comparison comparison;
+  std::mt19937 random(20240611);
+  for (int i = 0; i < 1'000'000; ++i) comparison.pattern(static_cast<std::uint32_t>(random()));
+  comparison.expectNoMismatch();
+}
+
+TEST(FloatTextAgainstLibrary, TextsAroundRoundingMidpoints) {
+  Comparison comparison;
+  std::mt19937 random(7);
+  std::vector<std::uint32_t> bits = {0, 1, 0x7FFFFF, 0x800000, 0x3F800000, 0x4B7FFFFF, 0x7F7FFFFE,
+                                     0x7F7FFFFF};  // the last: the midpoint above the largest float
+  for (int i = 0; i < 20'000; ++i) bits.push_back(static_cast<std::uint32_t>(random()) % 0x7F800000u);
+  for (std::uint32_t b : bits) {
+    const auto texts = reference::midpointTexts(b);
+    comparison.read(texts.below);
+    comparison.read(texts.exact);
+    comparison.read(texts.above);
+  }
+  comparison.expectNoMismatch();
+}
+
+// What a user can type into the heat box: up to ten characters of digits,
+// separators, signs, exponent marks and blanks, mostly numbers.
+TEST(FloatTextAgainstLibrary, ShortTypedTexts) {
+  Comparison comparison;
+  std::mt19937 random(99);
+  const std::string often = "0123456789";
+  const std::string sometimes = ".,eE+- ";
+  for (int i = 0; i < 200'000; ++i) {
+    std::string text;
+    const auto length = 1 + random() % 10;
+    for (std::size_t j = 0; j < length; ++j) {
+      text += random() % 4 != 0 ? often[random() % often.size()]
+                                : sometimes[random() % sometimes.size()];
+    }
+    comparison.read(text);
+  }
+  comparison.expectNoMismatch();
+}
+
+}  // namespace
+}  // namespace marrowkit
