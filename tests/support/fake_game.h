@@ -1,11 +1,13 @@
 // A fake game process for the unit tests: mapped regions of memory, a log of
-// every write call, chosen reads and writes that fail, and a count of the
-// handles that were opened and closed.
+// every read and write call, chosen reads and writes that fail (by address,
+// or by the number of the call), and a count of the handles that were opened
+// and closed.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -27,6 +29,17 @@ struct WriteCall {
   GameAddress address;
   std::vector<std::uint8_t> bytes;
   bool succeeded;
+};
+
+enum class AccessKind { read, write };
+
+// One read or write call on the game.
+struct Access {
+  AccessKind kind;
+  GameAddress address;
+  std::size_t size;
+  bool succeeded;
+  bool operator==(const Access&) const = default;
 };
 
 class FakeGame {
@@ -67,24 +80,36 @@ class FakeGame {
   void failWriteAt(GameAddress address) { failingWrites_.insert(address); }
   void refuseOpen(bool refuse = true) { refuseOpen_ = refuse; }
 
-  bool read(GameAddress address, void* out, std::size_t size) {
+  // A call on a handle that did not open fails, as every call does then.
+  bool read(GameAddress address, void* out, std::size_t size, bool handleOpen = true) {
     ++readCalls;
-    reads.push_back({address, size});
-    if (touches(failingReads_, address, size) || !mapped(address, size)) return false;
+    if (handleOpen) reads.push_back({address, size});
+    const bool fails = injectedFailure() || !handleOpen || touches(failingReads_, address, size) ||
+                       !mapped(address, size);
+    accesses.push_back({AccessKind::read, address, size, !fails});
+    if (fails) return false;
     auto data = peek(address, size);
     std::memcpy(out, data.data(), size);
     return true;
   }
-  bool write(GameAddress address, const void* data, std::size_t size) {
+  bool write(GameAddress address, const void* data, std::size_t size, bool handleOpen = true) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     WriteCall call{address, std::vector<std::uint8_t>(p, p + size), false};
-    if (!touches(failingWrites_, address, size) && mapped(address, size)) {
+    const bool fails = injectedFailure() || !handleOpen || touches(failingWrites_, address, size) ||
+                       !mapped(address, size);
+    if (!fails) {
       poke(address, call.bytes);
       call.succeeded = true;
     }
+    accesses.push_back({AccessKind::write, address, size, call.succeeded});
     writes.push_back(call);
     return call.succeeded;
   }
+
+  // Decides whether the n-th call (reads and writes counted together from 1)
+  // fails, whatever its address: a game that quits or a page that goes away.
+  std::function<bool(std::size_t n)> failCall;
+  std::vector<Access> accesses;  // every read and write call, in order
 
   std::vector<WriteCall> writes;  // every write call, in order
   std::vector<ReadCall> reads;    // every read call of an open handle, in order
@@ -94,6 +119,7 @@ class FakeGame {
   bool refusesOpen() const { return refuseOpen_; }
 
  private:
+  bool injectedFailure() const { return failCall && failCall(accesses.size() + 1); }
   static bool touches(const std::set<GameAddress>& set, GameAddress address, std::size_t size) {
     for (GameAddress a : set)
       if (a >= address && std::uint64_t(a) < std::uint64_t(address) + size) return true;
@@ -116,15 +142,10 @@ class FakeGameMemory : public GameMemory {
   }
   bool opened() const override { return opened_; }
   bool read(GameAddress address, void* out, std::size_t size) override {
-    return opened_ && game_.read(address, out, size);
+    return game_.read(address, out, size, opened_);
   }
   bool write(GameAddress address, const void* data, std::size_t size) override {
-    if (!opened_) {
-      const auto* p = static_cast<const std::uint8_t*>(data);
-      game_.writes.push_back({address, std::vector<std::uint8_t>(p, p + size), false});
-      return false;
-    }
-    return game_.write(address, data, size);
+    return game_.write(address, data, size, opened_);
   }
 
  private:
