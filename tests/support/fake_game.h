@@ -5,12 +5,15 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,10 +49,13 @@ class FakeGame {
  public:
   // Makes [address, address + size) readable and writable, filled with `fill`.
   void map(GameAddress address, std::size_t size, std::uint8_t fill = 0) {
-    for (std::size_t i = 0; i < size; ++i) bytes_[GameAddress(address + i)] = fill;
+    Page* page = nullptr;
+    for (std::size_t i = 0; i < size; ++i) setByte(page, GameAddress(address + i), fill);
   }
-  void poke(GameAddress address, std::vector<std::uint8_t> data) {
-    for (std::size_t i = 0; i < data.size(); ++i) bytes_[GameAddress(address + i)] = data[i];
+  // Writes bytes, mapping them where they were not.
+  void poke(GameAddress address, const std::vector<std::uint8_t>& data) {
+    Page* page = nullptr;
+    for (std::size_t i = 0; i < data.size(); ++i) setByte(page, GameAddress(address + i), data[i]);
   }
   template <class T>
   void pokeValue(GameAddress address, const T& value) {
@@ -59,7 +65,7 @@ class FakeGame {
   }
   std::vector<std::uint8_t> peek(GameAddress address, std::size_t size) const {
     std::vector<std::uint8_t> out(size);
-    for (std::size_t i = 0; i < size; ++i) out[i] = bytes_.at(GameAddress(address + i));
+    copyOut(address, out.data(), size);
     return out;
   }
   template <class T>
@@ -70,8 +76,16 @@ class FakeGame {
     return value;
   }
   bool mapped(GameAddress address, std::size_t size) const {
-    for (std::size_t i = 0; i < size; ++i)
-      if (!bytes_.count(GameAddress(address + i))) return false;
+    const Page* page = nullptr;
+    for (std::size_t i = 0; i < size; ++i) {
+      const GameAddress a = GameAddress(address + i);
+      if (!page || a % Page::size == 0) {
+        const auto found = pages_.find(a / Page::size);
+        if (found == pages_.end()) return false;
+        page = &found->second;
+      }
+      if (!page->mapped[a % Page::size]) return false;
+    }
     return true;
   }
 
@@ -88,8 +102,7 @@ class FakeGame {
                        !mapped(address, size);
     accesses.push_back({AccessKind::read, address, size, !fails});
     if (fails) return false;
-    auto data = peek(address, size);
-    std::memcpy(out, data.data(), size);
+    copyOut(address, static_cast<std::uint8_t*>(out), size);
     return true;
   }
   bool write(GameAddress address, const void* data, std::size_t size, bool handleOpen = true) {
@@ -125,7 +138,28 @@ class FakeGame {
       if (a >= address && std::uint64_t(a) < std::uint64_t(address) + size) return true;
     return false;
   }
-  std::map<GameAddress, std::uint8_t> bytes_;
+  // Memory in small pages, each byte mapped or not: cheap to set up and to copy.
+  struct Page {
+    static constexpr GameAddress size = 256;
+    std::array<std::uint8_t, size> bytes{};
+    std::bitset<size> mapped;
+  };
+  void copyOut(GameAddress address, std::uint8_t* out, std::size_t size) const {
+    const Page* page = nullptr;
+    for (std::size_t i = 0; i < size; ++i) {
+      const GameAddress a = GameAddress(address + i);
+      if (!page || a % Page::size == 0) page = &pages_.at(a / Page::size);
+      if (!page->mapped[a % Page::size]) throw std::out_of_range("peek at an unmapped address");
+      out[i] = page->bytes[a % Page::size];
+    }
+  }
+  // `page` caches the page of the byte before, for runs of bytes.
+  void setByte(Page*& page, GameAddress a, std::uint8_t value) {
+    if (!page || a % Page::size == 0) page = &pages_[a / Page::size];
+    page->bytes[a % Page::size] = value;
+    page->mapped.set(a % Page::size);
+  }
+  std::map<GameAddress, Page> pages_;
   std::set<GameAddress> failingReads_;
   std::set<GameAddress> failingWrites_;
   bool refuseOpen_ = false;

@@ -77,7 +77,7 @@ inline int indexOfItem(int item) { return item < 7 ? item : item - 7; }
 
 class TwinTrainer {
  public:
-  explicit TwinTrainer(const FakeGame& initial) : game(initial), modelGame(initial) {
+  explicit TwinTrainer(FakeGame initial) : game(initial), modelGame(std::move(initial)) {
     Session& s = trainer.session();
     window.onTextChanged = [&s](TextBox box) { checkValue(s, box); };
     window.onItemCheck = [&s](CheckedList list, int index, bool mark) {
@@ -165,31 +165,30 @@ class TwinTrainer {
   // Where the program and the model part ways.
   std::vector<std::string> differences() const {
     std::vector<std::string> found;
-    auto differ = [&](bool same, const std::string& what) {
-      if (!same) found.push_back(what);
-    };
-    differ(sameCalls(game.accesses, modelGame.accesses), "game calls: program " +
-                                                             describe(game.accesses, actionStart_) +
-                                                             ", model " + describe(modelGame.accesses, actionStart_));
-    differ(sameWrites(game.writes, modelGame.writes), "bytes written differ");
-    differ(sameStatus(window.status(), modelWindow.status()),
-           "status \"" + window.status() + "\", model \"" + modelWindow.status() + "\"");
-    differ(window.trainerMarks == modelWindow.trainerMarks && window.timeMarks == modelWindow.timeMarks,
-           "marks " + marksText(window) + ", model " + marksText(modelWindow));
+    if (!sameCalls(game.accesses, modelGame.accesses))
+      found.push_back("game calls: program " + describe(game.accesses, actionStart_) + ", model " +
+                      describe(modelGame.accesses, actionStart_));
+    if (!sameWrites(game.writes, modelGame.writes)) found.push_back("bytes written differ");
+    if (!sameStatus(window.status(), modelWindow.status()))
+      found.push_back("status \"" + window.status() + "\", model \"" + modelWindow.status() + "\"");
+    if (window.trainerMarks != modelWindow.trainerMarks || window.timeMarks != modelWindow.timeMarks)
+      found.push_back("marks " + marksText(window) + ", model " + marksText(modelWindow));
     for (int b = 0; b < textBoxCount; ++b) {
       const auto box = static_cast<TextBox>(b);
-      differ(window.text(box) == modelWindow.text(box),
-             "box " + std::to_string(b) + " \"" + window.text(box) + "\", model \"" + modelWindow.text(box) + "\"");
+      if (window.text(box) != modelWindow.text(box))
+        found.push_back("box " + std::to_string(b) + " \"" + window.text(box) + "\", model \"" +
+                        modelWindow.text(box) + "\"");
     }
-    differ(window.caretAtEnd == modelWindow.caretAtEnd, "carets");
-    differ(window.hourSlider == modelWindow.hourSlider, "hour slider " + std::to_string(window.hourSlider) +
-                                                            ", model " + std::to_string(modelWindow.hourSlider));
-    differ(window.selectedTrainer == modelWindow.selectedTrainer && window.selectedTime == modelWindow.selectedTime,
-           "selection");
-    differ(window.playerBox == modelWindow.playerBox, "player box \"" + window.playerBox + "\"");
-    differ(window.errorBoxes == modelWindow.errorBoxes, "error boxes");
-    differ(lifetime.codes == model.exitCodes, "exit codes");
-    differ(sound.played == model.played, "sounds");
+    if (window.caretAtEnd != modelWindow.caretAtEnd) found.push_back("carets");
+    if (window.hourSlider != modelWindow.hourSlider)
+      found.push_back("hour slider " + std::to_string(window.hourSlider) + ", model " +
+                      std::to_string(modelWindow.hourSlider));
+    if (window.selectedTrainer != modelWindow.selectedTrainer || window.selectedTime != modelWindow.selectedTime)
+      found.push_back("selection");
+    if (window.playerBox != modelWindow.playerBox) found.push_back("player box \"" + window.playerBox + "\"");
+    if (window.errorBoxes != modelWindow.errorBoxes) found.push_back("error boxes");
+    if (lifetime.codes != model.exitCodes) found.push_back("exit codes");
+    if (sound.played != model.played) found.push_back("sounds");
     return found;
   }
 
