@@ -6,8 +6,11 @@
 // unit tests and the fuzz targets share it; each check returns what it found.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -205,7 +208,8 @@ class TwinTrainer {
     return found;
   }
 
-  // The read-back puts every mark right that it can read; true when it did.
+  // A clean read-back on the program afterwards puts every mark right: the
+  // marks that no longer show the game, if any.
   std::vector<std::string> marksAfterANewReadBack() {
     if (!lifetime.codes.empty()) return {};  // the trainer has ended
     stopFailing();
@@ -215,15 +219,14 @@ class TwinTrainer {
     for (const model::Item& item : model::items()) {
       const auto applied = probe(item);
       if (applied && window.checked(item.list, item.index) != *applied)
-        found.push_back("after a new read-back, the mark of item " + std::to_string(item.index) +
+        found.push_back("after a new read-back, the mark of item " +
+                        std::to_string(item.list == CheckedList::trainer ? item.index : item.index + 7) +
                         " does not show the game");
     }
     return found;
   }
 
   std::size_t callsOfLastAction() const { return game.accesses.size() - actionStart_; }
-  const std::vector<Access>& calls() const { return game.accesses; }
-  std::size_t actionStart() const { return actionStart_; }
 
   // The program.
   FakeGame game;
