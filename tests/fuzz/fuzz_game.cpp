@@ -8,9 +8,13 @@
 //
 // The input: a description of the game (what is mapped, the state of each
 // patch site, the pointer cells, the player's values), then actions, each an
-// opcode byte with its operands. Bytes past the end read as zero.
+// opcode byte with its operands. Bytes past the end read as zero. With
+// FUZZ_GAME_TRACE set, each action and what the status line then says is
+// printed, to follow an input by eye.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,6 +141,11 @@ std::string describe(const Action& a) {
          std::to_string(static_cast<int>(a.box)) + " text " + marrowkit::fuzz::escaped(a.text);
 }
 
+bool tracing() {
+  static const bool on = std::getenv("FUZZ_GAME_TRACE") != nullptr;
+  return on;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -203,6 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     twin.perform(action);
     twin.stopFailing();
+    if (tracing()) {
+      std::fprintf(stderr, "%2d %s -> \"%s\"\n   calls%s\n", step, describe(action).c_str(),
+                   twin.window.status().c_str(), twin.callsText().c_str());
+    }
     const std::string where = "step " + std::to_string(step) + ", " + describe(action) + ": ";
     for (const std::string& difference : twin.differences())
       marrowkit::fuzz::propertyFailed(__FILE__, __LINE__, "the program does what the model does", where + difference);

@@ -120,7 +120,11 @@ SEEDS = {
     "startup_static_pointer_unreadable": world(unmapped=0x01) + fmt() + start(),
     "startup_second_link_zero": world(second_link=ZERO) + fmt() + start(),
     "startup_second_link_unreadable": world() + fmt() + fail(calls=(2,)) + start(),
-    "startup_second_cave_fails": world() + fmt() + fail(calls=(34,)) + start(),
+    # Calls at start-up: 2 of the chain, 10 crash fixes, 18 reads back, then
+    # each routine's cave, the slot before the second hook, and the hooks.
+    "startup_second_cave_fails": world() + fmt() + fail(calls=(33,)) + start(),
+    "startup_slot_fails": world() + fmt() + fail(calls=(34,)) + start(),
+    "startup_third_hook_fails": world() + fmt() + fail(calls=(37,)) + start(),
     "startup_game_not_opened": world() + fmt() + refuse_open() + start(),
     "reactivation_health_on_ammo_off": world(patches=patched(2)) + fmt() + reactivate(),
     "speed_199_5_not_marked": world(speed200=False) + fmt() + reactivate(),
@@ -138,7 +142,8 @@ SEEDS = {
     "anti_heat_hotkey_on_marked": world(patches=patched(6)) + fmt() + reactivate() + hotkey(5),
     "anti_heat_on_resets_heat_fr": world() + fmt(FR_FR) + click(5),
     "ammo_off_gate_fails": world(patches=patched(1)) + fmt() + reactivate() + fail(calls=(1,)) + click(1),
-    "crosshair_entity_unreadable": world(entity_link=MISSING) + fmt() + click(4) + click(4),
+    "crosshair_entity_on_a_missing_page": world(entity_link=MISSING) + fmt() + click(4) + click(4),
+    "crosshair_entity_unreadable": world(unmapped=0x02) + fmt() + click(4) + click(4),
     "every_item_on": world() + fmt() + b"".join(click(i) for i in range(9)),
     # The editor.
     "money_empty": world() + fmt() + button("money"),

@@ -227,6 +227,8 @@ class TwinTrainer {
   }
 
   std::size_t callsOfLastAction() const { return game.accesses.size() - actionStart_; }
+  // The calls of the last action: r or w, the address, ! when it failed.
+  std::string callsText() const { return describe(game.accesses, actionStart_); }
 
   // The program.
   FakeGame game;
