@@ -84,15 +84,14 @@ struct Row {
 
 Action click(int item) { return {Act::click, item}; }
 
-// One row per action the user has: each list item clicked (the first four and
-// 200x Speed go on, the rest off), each Editor button, each preset and
-// slider, each spawn button, each hotkey event, the start-up and the
-// re-activation.
+// One row per action the user has: each list item clicked off and on, each
+// Editor button, each preset and slider, each spawn button, each hotkey
+// event, the start-up and the re-activation. Infinite Health, Anti-Heat,
+// Resist Explosions and 200x Speed are applied in the game at the start, the
+// other patches not; a second click, done cleanly first, turns the other way.
 const Row rows[] = {
     {__LINE__, {Act::startUp}},
     {__LINE__, {Act::reactivate}},
-    // Each item off and on: Health, Anti-Heat and Resist Explosions and 200x
-    // Speed are applied in the game, the others not.
     {__LINE__, click(0)},                    // Infinite Health off
     {__LINE__, click(0), "", {click(0)}},    // and on
     {__LINE__, click(1)},                    // Infinite Ammo on
