@@ -141,6 +141,9 @@ SEEDS = {
     "resist_explosions_on_off": world() + fmt() + click(6) + click(6),
     "anti_heat_hotkey_on_marked": world(patches=patched(6)) + fmt() + reactivate() + hotkey(5),
     "anti_heat_on_resets_heat_fr": world() + fmt(FR_FR) + click(5),
+    # Calls: five code writes, the heat record's pointer, its flag, its level.
+    "anti_heat_on_heat_reset_fails": world() + fmt() + fail(calls=(8,)) + click(5),
+    "anti_heat_on_heat_record_unreadable": world() + fmt() + fail(calls=(6,)) + click(5),
     "ammo_off_gate_fails": world(patches=patched(1)) + fmt() + reactivate() + fail(calls=(1,)) + click(1),
     "crosshair_entity_on_a_missing_page": world(entity_link=MISSING) + fmt() + click(4) + click(4),
     "crosshair_entity_unreadable": world(unmapped=0x02) + fmt() + click(4) + click(4),
