@@ -7,14 +7,14 @@ namespace marrowkit::layout {
 
 namespace id = control_id;
 
-const std::wstring_view welcomeText =
+constexpr std::wstring_view welcomeText =
     L"Thank you for choosing Marrowkit. Load into the map before changing anything. All crashes "
     L"are fixed, but please, let us know if something fucks up at:\r\nmarrowkit@example.org";
 
 // The numbers stand under the ticks of the hour slider.
-const std::wstring_view hourScale = L"  0            6           12           18          24";
+constexpr std::wstring_view hourScale = L"  0            6           12           18          24";
 
-const std::wstring_view creditText = L"Marrowkit v3.05b1 by the Marrowkit team";
+constexpr std::wstring_view creditText = L"Marrowkit v3.05b1 by the Marrowkit team";
 
 namespace {
 

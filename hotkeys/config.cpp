@@ -217,18 +217,36 @@ ReadResult readFile(const char* path, std::string& raw) {
 }
 
 // Binary mode with explicit CR LF, so that every platform writes the bytes
-// that Windows' text mode writes.
-void writeDefaults(const char* path) {
-  File file = openFile(path, "wb");
-  if (!file) return;
+// that Windows' text mode writes. False when any byte did not land.
+bool writeDefaultText(std::FILE* file) {
   std::string_view text = defaultConfigText;
   while (!text.empty()) {
     const std::size_t newline = text.find('\n');
     const std::string_view line = text.substr(0, newline);
-    std::fwrite(line.data(), 1, line.size(), file.get());
-    std::fwrite("\r\n", 1, 2, file.get());
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) return false;
+    if (std::fwrite("\r\n", 1, 2, file) != 2) return false;
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
   }
+  return std::fflush(file) == 0;
+}
+
+// The defaults go to a file beside config.ini, which takes its name only once
+// every byte is on disk: a crash or a full disk leaves no config.ini rather
+// than a stub that binds nothing, and the next start simply tries again.
+void writeDefaults(const char* path) {
+  const std::string temporary = std::string(path) + ".tmp";
+  // A leftover of an interrupted start is replaced, never written through.
+  std::remove(temporary.c_str());
+  File file = openFile(temporary.c_str(), "wb");
+  if (!file) return;
+  const bool written = writeDefaultText(file.get());
+  if (std::fclose(file.release()) != 0 || !written) {
+    std::remove(temporary.c_str());
+    return;
+  }
+  // Within one folder a rename is atomic. Where config.ini has appeared in
+  // the meantime, the Windows runtime refuses to replace it, which keeps it.
+  if (std::rename(temporary.c_str(), path) != 0) std::remove(temporary.c_str());
 }
 
 }  // namespace

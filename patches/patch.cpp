@@ -65,9 +65,11 @@ PatchOutcome patch(Session& session, int SEL, int tf) {
     everyWriteMade = false;
   }
 
+  // The heat reset is part of applying Anti-Heat: when it does not land, the
+  // failure shows instead of the patch's success text.
   if (apply && definition.resetsHeat) {
     session.window.setText(TextBox::heat, zeroHeatText(session.numberFormat));
-    editFloat(session, TextBox::heat);
+    if (!editFloat(session, TextBox::heat)) everyWriteMade = false;
   }
 
   if (!everyWriteMade) {

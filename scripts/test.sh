@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: the checks of
 # the released marrowkit.exe (size, stripped, reproducible), the unit and
-# machine-code tests natively (also under ASan and UBSan), and the end-to-end
+# machine-code tests natively (also under ASan and UBSan), the end-to-end
 # tests of marrowkit.exe against the stand-in game under Wine on a virtual
-# display, for the i686 and the x86-64 build.
+# display, for the i686 and the x86-64 build, and a short run of each fuzz
+# target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,3 +41,6 @@ echo "== unit and machine-code tests under AddressSanitizer and UBSan"
 cmake --preset native-asan >/dev/null
 cmake --build --preset native-asan -j"$jobs"
 ctest --preset native-asan -L 'unit|machine'
+
+echo "== fuzz targets, 20 s each on their seed corpora (clang, libFuzzer, ASan, UBSan)"
+./scripts/fuzz.sh 20

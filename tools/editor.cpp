@@ -67,8 +67,8 @@ void edit(Session& session, TextBox box) {
   }
 }
 
-void editFloat(Session& session, TextBox box) {
-  if (box != TextBox::heat) return;
+bool editFloat(Session& session, TextBox box) {
+  if (box != TextBox::heat) return false;
   TrainerWindow& window = session.window;
   auto hProc = session.openGame();
 
@@ -80,7 +80,7 @@ void editFloat(Session& session, TextBox box) {
     level = *parsed;
   } else {
     window.setStatus(invalidValue);
-    return;
+    return false;
   }
 
   std::uint32_t record = 0;
@@ -102,16 +102,17 @@ void editFloat(Session& session, TextBox box) {
 
   if (!recordKnown) {
     session.couldntWrite();
-    return;
+    return false;
   }
   const bool activeWritten = hProc->writeValue(record + heat_record::active, active);
   const bool levelWritten = hProc->writeValue(record + heat_record::level, level);
   if (activeWritten && levelWritten && antiHeatFullyRemoved) {
     window.setStatus("Heat edited!");
-  } else {
-    // A level without its active flag is not the edit the user asked for.
-    session.couldntWrite();
+    return true;
   }
+  // A level without its active flag is not the edit the user asked for.
+  session.couldntWrite();
+  return false;
 }
 
 void checkValue(Session& session, TextBox box) {

@@ -7,7 +7,8 @@
 namespace marrowkit {
 
 void edit(Session& session, TextBox box);       // money, chaos, weapon, vehicle, armor
-void editFloat(Session& session, TextBox box);  // heat
+// Heat; true when the level and its active flag both landed in the game.
+bool editFloat(Session& session, TextBox box);
 // Text-changed handler of the six value boxes.
 void checkValue(Session& session, TextBox box);
 

@@ -1,14 +1,19 @@
 // A fake game process for the unit tests: mapped regions of memory, a log of
-// every write call, chosen reads and writes that fail, and a count of the
-// handles that were opened and closed.
+// every read and write call, chosen reads and writes that fail (by address,
+// or by the number of the call), and a count of the handles that were opened
+// and closed.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,14 +34,28 @@ struct WriteCall {
   bool succeeded;
 };
 
+enum class AccessKind { read, write };
+
+// One read or write call on the game.
+struct Access {
+  AccessKind kind;
+  GameAddress address;
+  std::size_t size;
+  bool succeeded;
+  bool operator==(const Access&) const = default;
+};
+
 class FakeGame {
  public:
   // Makes [address, address + size) readable and writable, filled with `fill`.
   void map(GameAddress address, std::size_t size, std::uint8_t fill = 0) {
-    for (std::size_t i = 0; i < size; ++i) bytes_[GameAddress(address + i)] = fill;
+    Page* page = nullptr;
+    for (std::size_t i = 0; i < size; ++i) setByte(page, GameAddress(address + i), fill);
   }
-  void poke(GameAddress address, std::vector<std::uint8_t> data) {
-    for (std::size_t i = 0; i < data.size(); ++i) bytes_[GameAddress(address + i)] = data[i];
+  // Writes bytes, mapping them where they were not.
+  void poke(GameAddress address, const std::vector<std::uint8_t>& data) {
+    Page* page = nullptr;
+    for (std::size_t i = 0; i < data.size(); ++i) setByte(page, GameAddress(address + i), data[i]);
   }
   template <class T>
   void pokeValue(GameAddress address, const T& value) {
@@ -46,7 +65,7 @@ class FakeGame {
   }
   std::vector<std::uint8_t> peek(GameAddress address, std::size_t size) const {
     std::vector<std::uint8_t> out(size);
-    for (std::size_t i = 0; i < size; ++i) out[i] = bytes_.at(GameAddress(address + i));
+    copyOut(address, out.data(), size);
     return out;
   }
   template <class T>
@@ -57,8 +76,16 @@ class FakeGame {
     return value;
   }
   bool mapped(GameAddress address, std::size_t size) const {
-    for (std::size_t i = 0; i < size; ++i)
-      if (!bytes_.count(GameAddress(address + i))) return false;
+    const Page* page = nullptr;
+    for (std::size_t i = 0; i < size; ++i) {
+      const GameAddress a = GameAddress(address + i);
+      if (!page || a % Page::size == 0) {
+        const auto found = pages_.find(a / Page::size);
+        if (found == pages_.end()) return false;
+        page = &found->second;
+      }
+      if (!page->mapped[a % Page::size]) return false;
+    }
     return true;
   }
 
@@ -67,24 +94,35 @@ class FakeGame {
   void failWriteAt(GameAddress address) { failingWrites_.insert(address); }
   void refuseOpen(bool refuse = true) { refuseOpen_ = refuse; }
 
-  bool read(GameAddress address, void* out, std::size_t size) {
+  // A call on a handle that did not open fails, as every call does then.
+  bool read(GameAddress address, void* out, std::size_t size, bool handleOpen = true) {
     ++readCalls;
-    reads.push_back({address, size});
-    if (touches(failingReads_, address, size) || !mapped(address, size)) return false;
-    auto data = peek(address, size);
-    std::memcpy(out, data.data(), size);
+    if (handleOpen) reads.push_back({address, size});
+    const bool fails = injectedFailure() || !handleOpen || touches(failingReads_, address, size) ||
+                       !mapped(address, size);
+    accesses.push_back({AccessKind::read, address, size, !fails});
+    if (fails) return false;
+    copyOut(address, static_cast<std::uint8_t*>(out), size);
     return true;
   }
-  bool write(GameAddress address, const void* data, std::size_t size) {
+  bool write(GameAddress address, const void* data, std::size_t size, bool handleOpen = true) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     WriteCall call{address, std::vector<std::uint8_t>(p, p + size), false};
-    if (!touches(failingWrites_, address, size) && mapped(address, size)) {
+    const bool fails = injectedFailure() || !handleOpen || touches(failingWrites_, address, size) ||
+                       !mapped(address, size);
+    if (!fails) {
       poke(address, call.bytes);
       call.succeeded = true;
     }
+    accesses.push_back({AccessKind::write, address, size, call.succeeded});
     writes.push_back(call);
     return call.succeeded;
   }
+
+  // Decides whether the n-th call (reads and writes counted together from 1)
+  // fails, whatever its address: a game that quits or a page that goes away.
+  std::function<bool(std::size_t n)> failCall;
+  std::vector<Access> accesses;  // every read and write call, in order
 
   std::vector<WriteCall> writes;  // every write call, in order
   std::vector<ReadCall> reads;    // every read call of an open handle, in order
@@ -94,12 +132,34 @@ class FakeGame {
   bool refusesOpen() const { return refuseOpen_; }
 
  private:
+  bool injectedFailure() const { return failCall && failCall(accesses.size() + 1); }
   static bool touches(const std::set<GameAddress>& set, GameAddress address, std::size_t size) {
     for (GameAddress a : set)
       if (a >= address && std::uint64_t(a) < std::uint64_t(address) + size) return true;
     return false;
   }
-  std::map<GameAddress, std::uint8_t> bytes_;
+  // Memory in small pages, each byte mapped or not: cheap to set up and to copy.
+  struct Page {
+    static constexpr GameAddress size = 256;
+    std::array<std::uint8_t, size> bytes{};
+    std::bitset<size> mapped;
+  };
+  void copyOut(GameAddress address, std::uint8_t* out, std::size_t size) const {
+    const Page* page = nullptr;
+    for (std::size_t i = 0; i < size; ++i) {
+      const GameAddress a = GameAddress(address + i);
+      if (!page || a % Page::size == 0) page = &pages_.at(a / Page::size);
+      if (!page->mapped[a % Page::size]) throw std::out_of_range("peek at an unmapped address");
+      out[i] = page->bytes[a % Page::size];
+    }
+  }
+  // `page` caches the page of the byte before, for runs of bytes.
+  void setByte(Page*& page, GameAddress a, std::uint8_t value) {
+    if (!page || a % Page::size == 0) page = &pages_[a / Page::size];
+    page->bytes[a % Page::size] = value;
+    page->mapped.set(a % Page::size);
+  }
+  std::map<GameAddress, Page> pages_;
   std::set<GameAddress> failingReads_;
   std::set<GameAddress> failingWrites_;
   bool refuseOpen_ = false;
@@ -116,15 +176,10 @@ class FakeGameMemory : public GameMemory {
   }
   bool opened() const override { return opened_; }
   bool read(GameAddress address, void* out, std::size_t size) override {
-    return opened_ && game_.read(address, out, size);
+    return game_.read(address, out, size, opened_);
   }
   bool write(GameAddress address, const void* data, std::size_t size) override {
-    if (!opened_) {
-      const auto* p = static_cast<const std::uint8_t*>(data);
-      game_.writes.push_back({address, std::vector<std::uint8_t>(p, p + size), false});
-      return false;
-    }
-    return game_.write(address, data, size);
+    return game_.write(address, data, size, opened_);
   }
 
  private:

@@ -1,7 +1,9 @@
 // Reading config.ini into the bindings, the sound switch and the spawn boxes,
 // and writing it with its defaults only when there is no such file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -267,6 +269,83 @@ TEST_F(ConfigTest, LinkLoopIsLeftAloneAndDefaultsApply) {
   load();
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_EQ(fs::read_symlink(path), "config.ini");
+  expectDefaultsInForce(window);
+}
+
+// config.ini is written under another name and renamed when whole. Here a
+// start-up is cut short while it writes the defaults: the file size limit of
+// the process stands for a full disk (the write fails) or, with its signal
+// left at its default, for a crash in the middle of the write.
+using ConfigDeathTest = ConfigTest;
+
+void limitFileSize(rlim_t bytes) {
+  const rlimit limit{bytes, bytes};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The bytes an undisturbed first start writes.
+std::string wholeDefaultFile(const fs::path& dir) {
+  const fs::path elsewhere = dir / "undisturbed";
+  fs::create_directories(elsewhere);
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  Session session{processes, window};
+  loadConfig(session, (elsewhere / "config.ini").string().c_str());
+  keyBinds = keybinds();
+  sounds = false;
+  return fileBytes(elsewhere / "config.ini");
+}
+
+TEST_F(ConfigDeathTest, AFullDiskLeavesNoConfigIniAndTheNextStartWritesItWhole) {
+  const std::string whole = wholeDefaultFile(dir);
+  ASSERT_GT(whole.size(), 1000u);
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as on a full disk
+        limitFileSize(1000);
+        load();
+        bool nothingBound = !sounds && window.text(spawnBox(1)).empty();
+        for (const key& r : keyBinds.keys) nothingBound = nothingBound && r.keyCode == -1;
+        std::_Exit(nothingBound ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+      << "only the folder of the undisturbed start";
+
+  load();
+  EXPECT_EQ(fileBytes(path), whole);
+  expectDefaultsInForce(window);
+}
+
+TEST_F(ConfigDeathTest, AStartThatDiesWhileWritingLeavesNoConfigIni) {
+  const std::string whole = wholeDefaultFile(dir);
+  EXPECT_EXIT(
+      {
+        limitFileSize(1000);
+        load();
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGXFSZ), "");
+  EXPECT_FALSE(fs::exists(path));
+
+  // The next start neither reads nor keeps the stub; it writes the file anew.
+  load();
+  EXPECT_EQ(fileBytes(path), whole);
+  expectDefaultsInForce(window);
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_TRUE(entry.path() == path || entry.path().filename() == "undisturbed") << entry.path();
+}
+
+TEST_F(ConfigTest, ALeftoverTemporaryFileIsReplacedNotWrittenThrough) {
+  const fs::path outside = dir / "outside.txt";
+  std::ofstream(outside, std::ios::binary) << "not the trainer's";
+  fs::create_symlink(outside, path.string() + ".tmp");
+  load();
+  EXPECT_EQ(fileBytes(outside), "not the trainer's");
+  EXPECT_FALSE(fs::is_symlink(path));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(path.string() + ".tmp")));
   expectDefaultsInForce(window);
 }
 

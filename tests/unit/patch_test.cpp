@@ -267,6 +267,31 @@ TEST(PatchTest, ApplyingAntiHeatResetsTheHeatInEveryLocale) {
   }
 }
 
+// The heat reset belongs to applying Anti-Heat: when it does not land, the
+// patch is not reported as made, though its code bytes are in the game.
+TEST(PatchTest, ApplyingAntiHeatWhoseHeatResetFailsReportsIt) {
+  const struct {
+    int line;
+    bool readFails;
+    GameAddress failing;
+  } cases[] = {
+      {__LINE__, true, heatPointerAddress},
+      {__LINE__, false, heatRecord + heat_record::active},
+      {__LINE__, false, heatRecord + heat_record::level},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    if (c.readFails) w.game.failReadAt(c.failing);
+    else w.game.failWriteAt(c.failing);
+    patch(w.session, 6, 1);
+    EXPECT_EQ(w.window.status(), couldntWrite);
+    EXPECT_EQ(w.game.peek(heatAddress, 1), Bytes{0xEB});
+    EXPECT_EQ(w.game.peek(extraSplosionAddress, 1), Bytes{0xEB});
+    w.expectHandlesClosed();
+  }
+}
+
 TEST(PatchTest, RemovingAntiHeatLeavesTheHeatAlone) {
   World w;
   w.window.setText(TextBox::heat, "3.50");

@@ -1,0 +1,165 @@
+// config.ini as the trainer reads it from disk, against the C runtime's own
+// reading of the same bytes: text mode as Windows has it (CR LF becomes LF,
+// CTRL+Z ends the file), lines in pieces of a 6000-character fgets buffer,
+// each piece scanned with "#%s %s" or "$%s %s". The key descriptions go to
+// setKey, whose own rules the key-name target checks.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "hotkeys/config.h"
+#include "hotkeys/keys.h"
+#include "hotkeys/polling.h"
+#include "support/fake_game.h"
+#include "support/fake_window.h"
+
+namespace {
+
+using namespace marrowkit;
+using marrowkit::fuzz::escaped;
+using marrowkit::testing::FakeGame;
+using marrowkit::testing::FakeProcesses;
+using marrowkit::testing::FakeWindow;
+
+constexpr std::size_t lineBuffer = 6000;
+constexpr std::size_t longestToken = 254;
+
+const char* const eventNames[keyEventCount] = {
+    "infinitehealth", "infiniteammo", "strongrope", "multipleropes", "invisiblecrosshair",
+    "antiheat", "resistexplosions", "freezedaytime", "superspeeddaytime",
+    "daytimedawn", "daytimenoon", "daytimedusk", "daytimenight",
+    "spawn1", "spawn2", "spawn3", "spawn4", "spawn5", "spawn6", "spawn7", "spawn8", "spawn9"};
+
+bool sameIgnoringAsciiCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a, y = *b;
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+    if (x == '\0') return true;
+  }
+}
+
+// What Windows' text mode hands to fgets: CR LF as LF, nothing from CTRL+Z on.
+std::string textMode(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\x1A') break;
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    out += bytes[i];
+  }
+  return out;
+}
+
+// The pieces fgets returns with a buffer of lineBuffer characters.
+std::vector<std::string> fgetsPieces(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t length = 0;
+    while (at + length < text.size() && length < lineBuffer - 1) {
+      if (text[at + length++] == '\n') break;
+    }
+    pieces.push_back(text.substr(at, length));
+    at += length;
+  }
+  return pieces;
+}
+
+struct Expected {
+  keybinds bindings;
+  bool sounds = false;
+  std::string spawnTexts[9];
+};
+
+Expected readAsTheRuntimeDoes(std::string_view bytes) {
+  Expected expected;
+  keyBinds = keybinds();
+  std::vector<char> name(lineBuffer + 1), value(lineBuffer + 1);
+  for (const std::string& piece : fgetsPieces(textMode(bytes))) {
+    if (piece.empty() || (piece[0] != '#' && piece[0] != '$')) continue;
+    const char* format = piece[0] == '#' ? "#%s %s" : "$%s %s";
+    if (std::sscanf(piece.c_str(), format, name.data(), value.data()) != 2) continue;
+    if (std::strlen(name.data()) > longestToken || std::strlen(value.data()) > longestToken) continue;
+    if (piece[0] == '#') {
+      for (int event = 0; event < keyEventCount; ++event) {
+        if (sameIgnoringAsciiCase(name.data(), eventNames[event])) {
+          setKey(static_cast<KEYS>(event), value.data());
+          break;
+        }
+      }
+    } else if (sameIgnoringAsciiCase(name.data(), "sounds")) {
+      if (sameIgnoringAsciiCase(value.data(), "on")) expected.sounds = true;
+    } else {
+      for (int n = 1; n <= 9; ++n) {
+        const std::string setting = "spawn" + std::to_string(n);
+        if (sameIgnoringAsciiCase(name.data(), setting.c_str())) expected.spawnTexts[n - 1] = value.data();
+      }
+    }
+  }
+  expected.bindings = keyBinds;
+  return expected;
+}
+
+const std::string& configPath() {
+  static const std::string path = [] {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("marrowkit_fuzz_config_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / "config.ini").string();
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const Expected expected = readAsTheRuntimeDoes(bytes);
+
+  {
+    std::FILE* file = std::fopen(configPath().c_str(), "wb");
+    FUZZ_CHECK(file != nullptr, configPath());
+    FUZZ_CHECK(std::fwrite(data, 1, size, file) == size, configPath());
+    std::fclose(file);
+  }
+  FakeGame game;
+  FakeProcesses processes{game};
+  FakeWindow window;
+  Session session{processes, window};
+  keyBinds = keybinds();
+  sounds = false;
+  loadConfig(session, configPath().c_str());
+
+  for (int event = 0; event < keyEventCount; ++event) {
+    const key& got = keyBinds.keys[event];
+    const key& want = expected.bindings.keys[event];
+    FUZZ_CHECK(got.keyCode == want.keyCode && got.shift == want.shift && got.alt == want.alt &&
+                   got.ctrl == want.ctrl && got.readyAt == 0.0,
+               std::string(eventNames[event]) + ": key " + std::to_string(got.keyCode) + ", expected " +
+                   std::to_string(want.keyCode) + " for " + escaped(bytes.substr(0, 300)));
+  }
+  FUZZ_CHECK(sounds == expected.sounds, escaped(bytes.substr(0, 300)));
+  for (int n = 1; n <= 9; ++n) {
+    FUZZ_CHECK(window.text(spawnBox(n)) == expected.spawnTexts[n - 1],
+               "spawn box " + std::to_string(n) + " holds " + escaped(window.text(spawnBox(n))) +
+                   ", expected " + escaped(expected.spawnTexts[n - 1]));
+  }
+  // The file is the user's: reading it never changes it.
+  {
+    std::FILE* file = std::fopen(configPath().c_str(), "rb");
+    std::string after(size + 1, '\0');
+    const std::size_t got = std::fread(after.data(), 1, after.size(), file);
+    std::fclose(file);
+    FUZZ_CHECK(got == size && std::memcmp(after.data(), data, size) == 0, "config.ini changed");
+  }
+  return 0;
+}

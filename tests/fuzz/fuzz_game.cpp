@@ -1,0 +1,226 @@
+// The read-back, the value editor, the patches, time of day, spawning, the
+// hotkeys and the start-up against a game whose memory, and whose failing
+// calls, come from the fuzzer. The program and the documents' model of it run
+// side by side (support/twin_trainer.h); after every action they must agree,
+// and the program must keep the properties every action keeps: no write after
+// a failure that ends its operation, no success text after a failed write,
+// only texts it can produce in the status line, marks that show the game.
+//
+// The input: a description of the game (what is mapped, the state of each
+// patch site, the pointer cells, the player's values), then actions, each an
+// opcode byte with its operands. Bytes past the end read as zero. With
+// FUZZ_GAME_TRACE set, each action and what the status line then says is
+// printed, to follow an input by eye.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_check.h"
+#include "support/twin_trainer.h"
+
+namespace {
+
+using namespace marrowkit;
+using namespace marrowkit::testing;
+
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool done() const { return at_ >= size_; }
+  std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::uint32_t u32() {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(byte()) << (8 * i);
+    return v;
+  }
+  std::string text(std::size_t maxLength) {
+    const std::size_t length = byte() % (maxLength + 1);
+    std::string out;
+    for (std::size_t i = 0; i < length && !done(); ++i) out += static_cast<char>(byte());
+    return out;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+constexpr GameAddress firstLink = 0x02100000;
+constexpr GameAddress playerBlock = 0x02000000;
+constexpr GameAddress entity = 0x03000000;
+constexpr GameAddress timeRecord = 0x04000000;
+constexpr GameAddress heatRecord = 0x05000000;
+constexpr GameAddress neverMapped = 0x10;
+
+const NumberFormat formats[] = {
+    {"+", "-", ".", ","},     // en-US
+    {"+", "-", ",", "."},     // de-DE
+    {"+", "-", ",", "\xA0"},  // fr-FR, ru-RU, pl-PL, sv-SE, cs-CZ
+    {"+", "-", ".", "'"},     // de-CH
+};
+
+// A pointer cell: the record it should name, nothing, a page that is not
+// there, or any value at all.
+void pointerCell(FakeGame& game, Input& in, GameAddress cell, GameAddress record) {
+  switch (in.byte() % 4) {
+    case 0: game.pokeValue<std::uint32_t>(cell, record); break;
+    case 1: game.pokeValue<std::uint32_t>(cell, 0); break;
+    case 2: game.pokeValue<std::uint32_t>(cell, neverMapped); break;
+    default: game.pokeValue<std::uint32_t>(cell, in.u32()); break;
+  }
+}
+
+FakeGame gameFrom(Input& in) {
+  FakeGame game;
+  const std::uint8_t unmapped = in.byte();  // a set bit leaves that part out
+  auto mapped = [&](int bit) { return (unmapped & (1u << bit)) == 0; };
+
+  if (mapped(0)) {
+    game.pokeValue<std::uint32_t>(model::playerStaticPointer, firstLink);
+    pointerCell(game, in, firstLink + model::playerBlockLink, playerBlock);
+  }
+  if (mapped(1)) {
+    game.map(playerBlock, 0x400, 0);
+    for (GameAddress field : {model::weaponParts, model::armorParts, model::vehicleParts, model::money, model::chaos})
+      game.pokeValue<std::uint32_t>(playerBlock + field, in.u32());
+    pointerCell(game, in, playerBlock + model::entityLink, entity);
+  }
+  if (mapped(2)) game.map(entity, 0x50, in.byte());
+  if (mapped(3)) {
+    pointerCell(game, in, model::timeCell, timeRecord);
+    game.map(timeRecord, 0x30, 0);
+    game.pokeValue<std::uint32_t>(timeRecord + model::hourField, in.u32());
+    game.pokeValue<float>(timeRecord + model::speedField, in.byte() % 2 ? 200.0f : 1.0f);
+    game.pokeValue<std::uint8_t>(timeRecord + model::runningField, in.byte() % 3);
+  }
+  if (mapped(4)) {
+    pointerCell(game, in, model::heatCell, heatRecord);
+    game.map(heatRecord, 0x40, 0);
+    game.pokeValue<std::uint8_t>(heatRecord + model::heatActiveField, in.byte());
+    game.pokeValue<std::uint32_t>(heatRecord + model::heatLevelField, in.u32());
+  }
+  if (mapped(5)) {
+    game.map(model::spawnRequest, 12, 0);
+    game.pokeValue<std::uint32_t>(model::vehicleSlot, in.u32());
+  }
+  if (mapped(6)) {
+    for (const model::Injection& step : model::injections()) {
+      game.map(step.cave, step.routine.size(), 0);
+      game.map(step.hook, step.jump.size(), 0xCC);
+    }
+  }
+  if (mapped(7)) {
+    // Each patch's code sites: removed, applied, or something else.
+    for (const model::Patch& p : model::patches()) {
+      const std::uint8_t state = in.byte() % 3;
+      for (const model::PatchWrite& w : p.writes) {
+        if (w.base != model::Base::fixed) continue;
+        const Bytes& form = state == 1 || w.removed.empty() ? w.applied : w.removed;
+        game.poke(w.address, state == 2 ? Bytes(form.size(), 0xCC) : form);
+      }
+    }
+  }
+  return game;
+}
+
+// Addresses whose bytes the game may change between two actions.
+const GameAddress changingPlaces[] = {
+    0x7250ED, 0x527631, 0x74CEFD, 0x793CF3, 0x6B30C4, 0x51566B, 0x783F3B,
+    model::timeCell, model::heatCell, timeRecord + model::hourField, timeRecord + model::speedField,
+    timeRecord + model::runningField, heatRecord + model::heatLevelField, playerBlock + model::money,
+    playerBlock + model::entityLink, model::vehicleSlot,
+};
+
+std::string describe(const Action& a) {
+  return "action " + std::to_string(static_cast<int>(a.act)) + " arg " + std::to_string(a.arg) + " box " +
+         std::to_string(static_cast<int>(a.box)) + " text " + marrowkit::fuzz::escaped(a.text);
+}
+
+bool tracing() {
+  static const bool on = std::getenv("FUZZ_GAME_TRACE") != nullptr;
+  return on;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input in(data, size);
+  TwinTrainer twin(gameFrom(in));
+  const NumberFormat& format = formats[in.byte() % std::size(formats)];
+  twin.trainer.session().numberFormat = format;
+  twin.model.format = format;
+  // As after a start-up: the game's id and the player block are known.
+  twin.trainer.session().gamePid = 1234;
+  twin.trainer.session().playerBlockAddress = playerBlock;
+  twin.model.playerBlock = playerBlock;
+
+  for (int step = 0; step < 64 && !in.done() && twin.lifetime.codes.empty(); ++step) {
+    const std::uint8_t op = in.byte();
+    Action action{Act::type};
+    switch (op % 14) {
+      case 0: action = {Act::startUp}; break;
+      case 1: action = {Act::reactivate}; break;
+      case 2: action = {Act::click, in.byte() % 9}; break;
+      case 3: action = {Act::button, 0, static_cast<TextBox>(in.byte() % 6)}; break;
+      case 4: action = {Act::type, 0, static_cast<TextBox>(in.byte() % textBoxCount), in.text(12)}; break;
+      case 5: action = {Act::preset, 6 * (1 + in.byte() % 4)}; break;
+      case 6: action = {Act::hourSlider, in.byte() % 25}; break;
+      case 7: action = {Act::lightingSlider, 25 + static_cast<int>((in.byte() | in.byte() << 8) % 24976)}; break;
+      case 8: action = {Act::spawnButton, 1 + in.byte() % 9}; break;
+      case 9: action = {Act::hotkey, in.byte() % 22}; break;
+      case 10: {
+        // The calls of the next action that fail: a mask of the first 64, and
+        // every call from some call on.
+        std::uint64_t mask = 0;
+        for (int i = 0; i < 8; ++i) mask |= std::uint64_t(in.byte()) << (8 * i);
+        const std::size_t from = in.byte();
+        twin.failCalls([mask, from](std::size_t n) {
+          return (n <= 64 && (mask >> (n - 1)) & 1) || (from != 0 && n >= from);
+        });
+        continue;
+      }
+      case 11: {
+        // The game changes between two actions.
+        const GameAddress at = changingPlaces[in.byte() % std::size(changingPlaces)];
+        const std::uint32_t value = in.u32();
+        const std::size_t width = 1 + in.byte() % 4;
+        Bytes bytes(width);
+        std::memcpy(bytes.data(), &value, width);
+        if (twin.game.mapped(at, width)) {
+          twin.game.poke(at, bytes);
+          twin.modelGame.poke(at, bytes);
+        }
+        continue;
+      }
+      case 12:
+        twin.game.refuseOpen(!twin.game.refusesOpen());
+        twin.modelGame.refuseOpen(twin.game.refusesOpen());
+        continue;
+      default: {
+        // A mark that no longer shows the game, as after the game changed.
+        const int item = in.byte() % 9;
+        const bool mark = !twin.window.checked(listOfItem(item), indexOfItem(item));
+        twin.window.mirrorMark(listOfItem(item), indexOfItem(item), mark);
+        twin.modelWindow.mirrorMark(listOfItem(item), indexOfItem(item), mark);
+        continue;
+      }
+    }
+    twin.perform(action);
+    twin.stopFailing();
+    if (tracing()) {
+      std::fprintf(stderr, "%2d %s -> \"%s\"\n   calls%s\n", step, describe(action).c_str(),
+                   twin.window.status().c_str(), twin.callsText().c_str());
+    }
+    const std::string where = "step " + std::to_string(step) + ", " + describe(action) + ": ";
+    for (const std::string& difference : twin.differences())
+      marrowkit::fuzz::propertyFailed(__FILE__, __LINE__, "the program does what the model does", where + difference);
+    for (const std::string& broken : twin.brokenProperties())
+      marrowkit::fuzz::propertyFailed(__FILE__, __LINE__, "every action keeps its properties", where + broken);
+  }
+  return 0;
+}
