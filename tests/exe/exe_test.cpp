@@ -1,6 +1,6 @@
 // marrowkit.exe read as a file: the PE header flags, the manifest, the
-// version information, the icon and the two sounds, checked against what the
-// documents give for them.
+// version information, the icon and the two sounds, checked against what they
+// must hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>

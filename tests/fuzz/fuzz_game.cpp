@@ -1,6 +1,6 @@
 // The read-back, the value editor, the patches, time of day, spawning, the
 // hotkeys and the start-up against a game whose memory, and whose failing
-// calls, come from the fuzzer. The program and the documents' model of it run
+// calls, come from the fuzzer. The program and an independent model of it run
 // side by side (support/twin_trainer.h); after every action they must agree,
 // and the program must keep the properties every action keeps: no write after
 // a failure that ends its operation, no success text after a failed write,

@@ -1,5 +1,5 @@
 // Key descriptions ("!-f2", "numpad5", "PageUp") against a reading of the key
-// name rules written here from the documents. The input holds one or more
+// name rules written here independently of the program. The input holds one or more
 // descriptions, one per line, handed to setKey for the same event in turn, so
 // that modifier flags add up and unknown names keep the key as they must.
 #include <cstddef>

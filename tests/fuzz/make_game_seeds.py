@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of fuzz_game: the documents' own examples, each as
+"""Writes the seed corpus of fuzz_game: the trainer's documented examples, each as
 a game and the actions that the example names, in the input format that
 fuzz_game.cpp reads. Run it from anywhere; it rewrites corpus/game/."""
 

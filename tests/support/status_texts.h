@@ -1,5 +1,5 @@
-// Every text that the trainer can put into its status line, typed from the
-// documents: the fixed messages, and the few that carry a number.
+// Every text that the trainer can put into its status line, typed here on
+// their own: the fixed messages, and the few that carry a number.
 #pragma once
 
 #include <cstddef>

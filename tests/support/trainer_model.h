@@ -1,8 +1,8 @@
-// The trainer's operations on the game as the documents describe them, with
+// The trainer's operations on the game as they are meant to behave, with
 // the mends the project has made to them, written out plainly for the tests
 // to compare the program with: it runs on its own copy of the fake game, with
 // the same calls failing, and on a window of its own. Addresses and bytes are
-// typed here from the documents, not taken from the program. Only the number
+// typed here independently, not taken from the program. Only the number
 // rules and the spawn text reader are the program's: they have tests and fuzz
 // targets of their own.
 #pragma once

@@ -1,4 +1,4 @@
-// The program's trainer and the documents' model of it, side by side on two
+// The program's trainer and an independent model of it, side by side on two
 // copies of one fake game: the same user action runs on both, with the same
 // game calls failing, and what each wrote, showed and marked is compared.
 // Besides that comparison, the properties that every action must keep are
@@ -320,7 +320,7 @@ class TwinTrainer {
     std::vector<GameAddress> mayFollow;
   };
 
-  // The stops of the last action, from the documents: a patch's gate and the
+  // The stops of the last action, as the model has them: a patch's gate and the
   // pointer it needs; the time record's pointer; the heat record's pointer,
   // after which only the Anti-Heat removal may write; each request cell of a
   // spawn; a routine's cave and slot before its jump; the player block chain.

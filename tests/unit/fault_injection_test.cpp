@@ -1,7 +1,7 @@
 // Systematic fault injection: every user action runs again and again, with
 // the 1st, 2nd, ... n-th call on the game failing in turn, and then with
 // every call from the n-th on failing (the game quits in the middle), until
-// the action runs clean. Each run is compared with the documents' model of
+// the action runs clean. Each run is compared with an independent model of
 // the trainer, and the properties every action keeps are checked: no write
 // after a failure that ends its operation, no success text after a failed
 // write, marks that show the game, every handle closed.
@@ -31,7 +31,7 @@ constexpr GameAddress entity = 0x03000000;
 constexpr GameAddress timeRecord = 0x04000000;
 constexpr GameAddress heatRecord = 0x05000000;
 
-// A game in the world, as the addresses of the documents lay it out. Health,
+// A game in the world, as the game's addresses lay it out. Health,
 // Anti-Heat, 200x Speed and Resist Explosions are applied, the rest is not,
 // so that the actions go both ways.
 FakeGame documentedGame() {
@@ -199,7 +199,7 @@ TEST(FaultInjectionTest, EveryActionWithEachCallFailingInTurn) {
   }
 }
 
-// The comparison finds a program that strays from the documents: the same
+// The comparison finds a program that strays from the model: the same
 // action run on a game with one byte different than the model's is noticed.
 TEST(FaultInjectionTest, TheComparisonSeesADifference) {
   FakeGame game = documentedGame();
