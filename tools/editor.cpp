@@ -94,7 +94,7 @@ bool editFloat(Session& session, TextBox box) {
     if (removal == PatchOutcome::refused) {
       // The game still holds Anti-Heat, so the item stays marked; the removal
       // has reported the failed write, and the edit stops there.
-      return;
+      return false;
     }
     window.mirrorMark(antiHeatItem.list, antiHeatItem.index, false);
     antiHeatFullyRemoved = removal == PatchOutcome::made;

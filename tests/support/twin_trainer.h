@@ -37,7 +37,7 @@ struct HeldKeys : Keyboard {
 };
 
 struct ForegroundTitle : Desktop {
-  bool foregroundHasTitle(std::wstring_view title) override { return title == foreground; }
+  bool foregroundHasTitle(const wchar_t* title) override { return title == foreground; }
   std::wstring foreground = L"Just Cause 2";
 };
 
