@@ -266,8 +266,6 @@ class TrainerRig {
     return game.peek(at, item.marked.size()) == item.marked;
   }
 
-  bool isFailedCall(const Access& a) const { return !a.succeeded; }
-
   // A failed call that ends its operation, and the writes that may still follow.
   struct Stop {
     AccessKind kind;
@@ -468,8 +466,10 @@ class TrainerRig {
       if (!named) found.push_back("the write at " + hex(a.address) + " of " + std::to_string(a.bytes.size()) +
                                   " bytes is none that the documents name");
       // The heat's active byte goes with the level written after it: 1 above 0.
+      const bool editsTheHeat = (last_.act == Act::button && last_.box == TextBox::heat) ||
+                                ((last_.act == Act::click || last_.act == Act::hotkey) && last_.arg == 5);
       const auto record = records_.heat;
-      if (!record) continue;
+      if (!record || !editsTheHeat) continue;
       if (a.address == *record + heatActiveField && a.bytes.size() == 1) heatActive = a.bytes[0];
       if (a.address == *record + heatLevelField && a.bytes.size() == 4) {
         float level = 0;
