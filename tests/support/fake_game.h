@@ -125,14 +125,17 @@ class FakeGame {
   // fail as a read or a write can (numbered with them).
   bool snapshotCall() {
     const bool fails = injectedFailure();
-    accesses.push_back({AccessKind::snapshot, 0, 0, !fails});
+    if (logProcessCalls) accesses.push_back({AccessKind::snapshot, 0, 0, !fails});
     return !fails;
   }
   bool openCall(ProcessId pid) {
     const bool fails = injectedFailure() || refuseOpen_;
-    accesses.push_back({AccessKind::open, pid, 0, !fails});
+    if (logProcessCalls) accesses.push_back({AccessKind::open, pid, 0, !fails});
     return !fails;
   }
+  // Off for a benchmark of the timer tick, whose snapshot every tick would
+  // otherwise grow the log without end.
+  bool logProcessCalls = true;
 
   // Decides whether the n-th call (snapshots, opens, reads and writes counted
   // together from 1) fails, whatever its address: a game that quits, a page
