@@ -86,6 +86,7 @@ const wchar_t* const otherProcessNames[] = {
 void tick(benchmark::State& state, const wchar_t* front) {
   const auto processCount = static_cast<std::size_t>(state.range(0));
   FakeGame game;
+  game.logProcessCalls = false;
   FakeProcesses processes{game};
   processes.processList.clear();
   for (std::size_t i = 0; i + 1 < processCount; ++i) {

@@ -1,10 +1,11 @@
 // The read-back, the value editor, the patches, time of day, spawning, the
 // hotkeys and the start-up against a game whose memory, and whose failing
-// calls, come from the fuzzer. The program and an independent model of it run
-// side by side (support/twin_trainer.h); after every action they must agree,
-// and the program must keep the properties every action keeps: no write after
-// a failure that ends its operation, no success text after a failed write,
-// only texts it can produce in the status line, marks that show the game.
+// calls, come from the fuzzer. After every action the program must keep the
+// properties every action keeps (support/trainer_rig.h): every write one the
+// documents name, a routine whole before its jump, a request's flag last, no
+// write after a failure that ends its operation, no success text after a
+// failed write, only texts it can produce in the status line, marks that
+// show the game.
 //
 // The input: a description of the game (what is mapped, the state of each
 // patch site, the pointer cells, the player's values), then actions, each an
@@ -20,7 +21,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "support/twin_trainer.h"
+#include "support/trainer_rig.h"
 
 namespace {
 
@@ -81,45 +82,45 @@ FakeGame gameFrom(Input& in) {
   auto mapped = [&](int bit) { return (unmapped & (1u << bit)) == 0; };
 
   if (mapped(0)) {
-    game.pokeValue<std::uint32_t>(model::playerStaticPointer, firstLink);
-    pointerCell(game, in, firstLink + model::playerBlockLink, playerBlock);
+    game.pokeValue<std::uint32_t>(documented::playerStaticPointer, firstLink);
+    pointerCell(game, in, firstLink + documented::playerBlockLink, playerBlock);
   }
   if (mapped(1)) {
     game.map(playerBlock, 0x400, 0);
-    for (GameAddress field : {model::weaponParts, model::armorParts, model::vehicleParts, model::money, model::chaos})
+    for (GameAddress field : {documented::weaponParts, documented::armorParts, documented::vehicleParts, documented::money, documented::chaos})
       game.pokeValue<std::uint32_t>(playerBlock + field, in.u32());
-    pointerCell(game, in, playerBlock + model::entityLink, entity);
+    pointerCell(game, in, playerBlock + documented::entityLink, entity);
   }
   if (mapped(2)) game.map(entity, 0x50, in.byte());
   if (mapped(3)) {
-    pointerCell(game, in, model::timeCell, timeRecord);
+    pointerCell(game, in, documented::timeCell, timeRecord);
     game.map(timeRecord, 0x30, 0);
-    game.pokeValue<std::uint32_t>(timeRecord + model::hourField, in.u32());
-    game.pokeValue<float>(timeRecord + model::speedField, in.byte() % 2 ? 200.0f : 1.0f);
-    game.pokeValue<std::uint8_t>(timeRecord + model::runningField, in.byte() % 3);
+    game.pokeValue<std::uint32_t>(timeRecord + documented::hourField, in.u32());
+    game.pokeValue<float>(timeRecord + documented::speedField, in.byte() % 2 ? 200.0f : 1.0f);
+    game.pokeValue<std::uint8_t>(timeRecord + documented::runningField, in.byte() % 3);
   }
   if (mapped(4)) {
-    pointerCell(game, in, model::heatCell, heatRecord);
+    pointerCell(game, in, documented::heatCell, heatRecord);
     game.map(heatRecord, 0x40, 0);
-    game.pokeValue<std::uint8_t>(heatRecord + model::heatActiveField, in.byte());
-    game.pokeValue<std::uint32_t>(heatRecord + model::heatLevelField, in.u32());
+    game.pokeValue<std::uint8_t>(heatRecord + documented::heatActiveField, in.byte());
+    game.pokeValue<std::uint32_t>(heatRecord + documented::heatLevelField, in.u32());
   }
   if (mapped(5)) {
-    game.map(model::spawnRequest, 12, 0);
-    game.pokeValue<std::uint32_t>(model::vehicleSlot, in.u32());
+    game.map(documented::spawnRequest, 12, 0);
+    game.pokeValue<std::uint32_t>(documented::vehicleSlot, in.u32());
   }
   if (mapped(6)) {
-    for (const model::Injection& step : model::injections()) {
+    for (const documented::Injection& step : documented::injections()) {
       game.map(step.cave, step.routine.size(), 0);
       game.map(step.hook, step.jump.size(), 0xCC);
     }
   }
   if (mapped(7)) {
     // Each patch's code sites: removed, applied, or something else.
-    for (const model::Patch& p : model::patches()) {
+    for (const documented::Patch& p : documented::patches()) {
       const std::uint8_t state = in.byte() % 3;
-      for (const model::PatchWrite& w : p.writes) {
-        if (w.base != model::Base::fixed) continue;
+      for (const documented::PatchWrite& w : p.writes) {
+        if (w.base != documented::Base::fixed) continue;
         const Bytes& form = state == 1 || w.removed.empty() ? w.applied : w.removed;
         game.poke(w.address, state == 2 ? Bytes(form.size(), 0xCC) : form);
       }
@@ -131,9 +132,9 @@ FakeGame gameFrom(Input& in) {
 // Addresses whose bytes the game may change between two actions.
 const GameAddress changingPlaces[] = {
     0x7250ED, 0x527631, 0x74CEFD, 0x793CF3, 0x6B30C4, 0x51566B, 0x783F3B,
-    model::timeCell, model::heatCell, timeRecord + model::hourField, timeRecord + model::speedField,
-    timeRecord + model::runningField, heatRecord + model::heatLevelField, playerBlock + model::money,
-    playerBlock + model::entityLink, model::vehicleSlot,
+    documented::timeCell, documented::heatCell, timeRecord + documented::hourField, timeRecord + documented::speedField,
+    timeRecord + documented::runningField, heatRecord + documented::heatLevelField, playerBlock + documented::money,
+    playerBlock + documented::entityLink, documented::vehicleSlot,
 };
 
 std::string describe(const Action& a) {
@@ -150,16 +151,14 @@ bool tracing() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in(data, size);
-  TwinTrainer twin(gameFrom(in));
+  TrainerRig rig(gameFrom(in));
   const NumberFormat& format = formats[in.byte() % std::size(formats)];
-  twin.trainer.session().numberFormat = format;
-  twin.model.format = format;
+  rig.trainer.session().numberFormat = format;
   // As after a start-up: the game's id and the player block are known.
-  twin.trainer.session().gamePid = 1234;
-  twin.trainer.session().playerBlockAddress = playerBlock;
-  twin.model.playerBlock = playerBlock;
+  rig.trainer.session().gamePid = 1234;
+  rig.trainer.session().playerBlockAddress = playerBlock;
 
-  for (int step = 0; step < 64 && !in.done() && twin.lifetime.codes.empty(); ++step) {
+  for (int step = 0; step < 64 && !in.done() && rig.lifetime.codes.empty(); ++step) {
     const std::uint8_t op = in.byte();
     Action action{Act::type};
     switch (op % 14) {
@@ -179,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint64_t mask = 0;
         for (int i = 0; i < 8; ++i) mask |= std::uint64_t(in.byte()) << (8 * i);
         const std::size_t from = in.byte();
-        twin.failCalls([mask, from](std::size_t n) {
+        rig.failCalls([mask, from](std::size_t n) {
           return (n <= 64 && (mask >> (n - 1)) & 1) || (from != 0 && n >= from);
         });
         continue;
@@ -191,35 +190,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t width = 1 + in.byte() % 4;
         Bytes bytes(width);
         std::memcpy(bytes.data(), &value, width);
-        if (twin.game.mapped(at, width)) {
-          twin.game.poke(at, bytes);
-          twin.modelGame.poke(at, bytes);
-        }
+        if (rig.game.mapped(at, width)) rig.game.poke(at, bytes);
         continue;
       }
       case 12:
-        twin.game.refuseOpen(!twin.game.refusesOpen());
-        twin.modelGame.refuseOpen(twin.game.refusesOpen());
+        rig.game.refuseOpen(!rig.game.refusesOpen());
         continue;
       default: {
         // A mark that no longer shows the game, as after the game changed.
         const int item = in.byte() % 9;
-        const bool mark = !twin.window.checked(listOfItem(item), indexOfItem(item));
-        twin.window.mirrorMark(listOfItem(item), indexOfItem(item), mark);
-        twin.modelWindow.mirrorMark(listOfItem(item), indexOfItem(item), mark);
+        const bool mark = !rig.window.checked(listOfItem(item), indexOfItem(item));
+        rig.window.mirrorMark(listOfItem(item), indexOfItem(item), mark);
         continue;
       }
     }
-    twin.perform(action);
-    twin.stopFailing();
+    rig.perform(action);
+    rig.stopFailing();
     if (tracing()) {
       std::fprintf(stderr, "%2d %s -> \"%s\"\n   calls%s\n", step, describe(action).c_str(),
-                   twin.window.status().c_str(), twin.callsText().c_str());
+                   rig.window.status().c_str(), rig.callsText().c_str());
     }
     const std::string where = "step " + std::to_string(step) + ", " + describe(action) + ": ";
-    for (const std::string& difference : twin.differences())
-      marrowkit::fuzz::propertyFailed(__FILE__, __LINE__, "the program does what the model does", where + difference);
-    for (const std::string& broken : twin.brokenProperties())
+    for (const std::string& broken : rig.brokenProperties())
       marrowkit::fuzz::propertyFailed(__FILE__, __LINE__, "every action keeps its properties", where + broken);
   }
   return 0;

@@ -1,6 +1,7 @@
 // The editor's two number rules in the number formats of several locales:
 // every text is read as the C library reads the same number written plainly,
-// and every value the read-back formats reads back as the value it came from.
+// and every value the read-back formats is written as the C++ library writes
+// it and reads back, by the library too, as the value it came from.
 //
 // Input: one byte picks the number format, four bytes are the bits of a value
 // as the game might hold it, the rest is a text as a user might type it.
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "reference/legacy_number_rules.h"
 #include "tools/number_rules.h"
 
 namespace {
@@ -180,6 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string fixed = formatFixed(value, f);
     const auto fixedRead = parseHeat(fixed, f);
     FUZZ_CHECK(fixedRead.has_value(), where + escaped(fixed) + " from " + std::to_string(value));
+    const std::string libraryFixed = legacy::formatFixed(value, f);
+    FUZZ_CHECK(fixed == libraryFixed, where + escaped(fixed) + ", the library writes " + escaped(libraryFixed));
     // Two decimals: the text reads as the float nearest to what it says.
     const std::string plain = plainOf(fixed, f);
     const float nearest = std::strtof(plain.c_str(), nullptr);
@@ -189,11 +193,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t point = plain.find('.');
     FUZZ_CHECK(point != std::string::npos && plain.size() - point == 3, where + escaped(fixed));
 
-    // The shortest form reads back to the very same float.
+    // The shortest form is the library's, and reads back to the very same
+    // float, by the program's reader and by strtof alike.
     const std::string general = formatGeneral(value, f);
+    const std::string libraryGeneral = legacy::formatGeneral(value, f);
+    FUZZ_CHECK(general == libraryGeneral, where + escaped(general) + ", the library writes " + escaped(libraryGeneral));
     const auto generalRead = parseHeat(general, f);
     FUZZ_CHECK(generalRead && sameFloat(*generalRead, value),
                where + escaped(general) + " read as " + show(generalRead) + " from " + std::to_string(value));
+    const auto generalByLibrary = referenceHeat(general, f);
+    FUZZ_CHECK(generalByLibrary && sameFloat(*generalByLibrary, value),
+               where + escaped(general) + " read by strtof as " + show(generalByLibrary));
   }
   return 0;
 }

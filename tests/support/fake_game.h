@@ -1,7 +1,7 @@
 // A fake game process for the unit tests: mapped regions of memory, a log of
-// every read and write call, chosen reads and writes that fail (by address,
-// or by the number of the call), and a count of the handles that were opened
-// and closed.
+// every call on the game (process snapshots, opens, reads and writes), chosen
+// reads and writes that fail (by address, or by the number of the call), and a
+// count of the handles that were opened and closed.
 #pragma once
 
 #include <algorithm>
@@ -34,14 +34,16 @@ struct WriteCall {
   bool succeeded;
 };
 
-enum class AccessKind { read, write };
+enum class AccessKind { snapshot, open, read, write };
 
-// One read or write call on the game.
+// One call on the game: a snapshot of the processes, an open of the game
+// (address: the process id), a read or a write (bytes: what it wrote).
 struct Access {
   AccessKind kind;
   GameAddress address;
   std::size_t size;
   bool succeeded;
+  std::vector<std::uint8_t> bytes = {};
   bool operator==(const Access&) const = default;
 };
 
@@ -114,15 +116,32 @@ class FakeGame {
       poke(address, call.bytes);
       call.succeeded = true;
     }
-    accesses.push_back({AccessKind::write, address, size, call.succeeded});
+    accesses.push_back({AccessKind::write, address, size, call.succeeded, call.bytes});
     writes.push_back(call);
     return call.succeeded;
   }
 
-  // Decides whether the n-th call (reads and writes counted together from 1)
-  // fails, whatever its address: a game that quits or a page that goes away.
+  // A snapshot of the running processes, and an open of the game: either can
+  // fail as a read or a write can (numbered with them).
+  bool snapshotCall() {
+    const bool fails = injectedFailure();
+    if (logProcessCalls) accesses.push_back({AccessKind::snapshot, 0, 0, !fails});
+    return !fails;
+  }
+  bool openCall(ProcessId pid) {
+    const bool fails = injectedFailure() || refuseOpen_;
+    if (logProcessCalls) accesses.push_back({AccessKind::open, pid, 0, !fails});
+    return !fails;
+  }
+  // Off for a benchmark of the timer tick, whose snapshot every tick would
+  // otherwise grow the log without end.
+  bool logProcessCalls = true;
+
+  // Decides whether the n-th call (snapshots, opens, reads and writes counted
+  // together from 1) fails, whatever its address: a game that quits, a page
+  // that goes away, a system out of handles.
   std::function<bool(std::size_t n)> failCall;
-  std::vector<Access> accesses;  // every read and write call, in order
+  std::vector<Access> accesses;  // every call, in order
 
   std::vector<WriteCall> writes;  // every write call, in order
   std::vector<ReadCall> reads;    // every read call of an open handle, in order
@@ -198,6 +217,7 @@ class FakeProcesses : public GameProcesses {
 
   void forEachProcess(ProcessVisitor& visitor) override {
     ++snapshots;
+    if (!game.snapshotCall()) return;  // no snapshot: no process seen
     for (const ProcessEntry& entry : processList) {
       ++visited;
       if (!visitor.visit(entry.pid, entry.exeName)) return;
@@ -207,7 +227,8 @@ class FakeProcesses : public GameProcesses {
     lastOpenedPid = pid;
     const bool known = std::any_of(processList.begin(), processList.end(),
                                    [&](const ProcessEntry& e) { return e.pid == pid; });
-    return std::make_unique<FakeGameMemory>(game, known && !game.refusesOpen());
+    const bool opened = game.openCall(pid);
+    return std::make_unique<FakeGameMemory>(game, known && opened);
   }
   DebugPrivilegeResult enableDebugPrivilege() override { return debugPrivilege; }
 

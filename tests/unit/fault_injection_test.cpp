@@ -1,214 +1,582 @@
 // Systematic fault injection: every user action runs again and again, with
-// the 1st, 2nd, ... n-th call on the game failing in turn, and then with
-// every call from the n-th on failing (the game quits in the middle), until
-// the action runs clean. Each run is compared with an independent model of
-// the trainer, and the properties every action keeps are checked: no write
-// after a failure that ends its operation, no success text after a failed
-// write, marks that show the game, every handle closed.
+// the 1st, 2nd, ... n-th call on the game failing in turn (snapshots and
+// opens count as calls), and then with every call from the n-th on failing
+// (the game quits in the middle). Each action's calls, with the bytes of
+// every write, and the texts it shows are typed below as the documents give
+// them, together with what each call's failure changes; each run is held
+// against that, and the properties every action keeps are checked on every
+// run (support/trainer_rig.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "support/twin_trainer.h"
+#include "support/trainer_rig.h"
 
 namespace marrowkit {
 namespace {
 
+using testing::Access;
+using testing::AccessKind;
 using testing::Act;
 using testing::Action;
 using testing::Bytes;
 using testing::FakeGame;
-using testing::TwinTrainer;
-namespace model = testing::model;
+using testing::TrainerRig;
+namespace documented = testing::documented;
+using documented::hexBytes;
 
 constexpr GameAddress firstLink = 0x02100000;
 constexpr GameAddress playerBlock = 0x02000000;
 constexpr GameAddress entity = 0x03000000;
 constexpr GameAddress timeRecord = 0x04000000;
 constexpr GameAddress heatRecord = 0x05000000;
+constexpr ProcessId gamePid = 1234;
 
 // A game in the world, as the game's addresses lay it out. Health,
 // Anti-Heat, 200x Speed and Resist Explosions are applied, the rest is not,
 // so that the actions go both ways.
 FakeGame documentedGame() {
+  using namespace documented;
   FakeGame game;
-  game.pokeValue<std::uint32_t>(model::playerStaticPointer, firstLink);
-  game.pokeValue<std::uint32_t>(firstLink + model::playerBlockLink, playerBlock);
-  game.pokeValue<std::uint32_t>(playerBlock + model::entityLink, entity);
-  game.pokeValue<std::int32_t>(playerBlock + model::weaponParts, 3);
-  game.pokeValue<std::int32_t>(playerBlock + model::armorParts, 2);
-  game.pokeValue<std::int32_t>(playerBlock + model::vehicleParts, 5);
-  game.pokeValue<std::int32_t>(playerBlock + model::money, 1000);
-  game.pokeValue<std::int32_t>(playerBlock + model::chaos, -7);
+  game.pokeValue<std::uint32_t>(playerStaticPointer, firstLink);
+  game.pokeValue<std::uint32_t>(firstLink + playerBlockLink, playerBlock);
+  game.pokeValue<std::uint32_t>(playerBlock + entityLink, entity);
+  game.pokeValue<std::int32_t>(playerBlock + weaponParts, 3);
+  game.pokeValue<std::int32_t>(playerBlock + armorParts, 2);
+  game.pokeValue<std::int32_t>(playerBlock + vehicleParts, 5);
+  game.pokeValue<std::int32_t>(playerBlock + money, 1000);
+  game.pokeValue<std::int32_t>(playerBlock + chaos, -7);
   game.map(entity, 0x50, 0x01);
 
-  game.pokeValue<std::uint32_t>(model::timeCell, timeRecord);
+  game.pokeValue<std::uint32_t>(timeCell, timeRecord);
   game.map(timeRecord, 0x30, 0);
-  game.pokeValue<float>(timeRecord + model::hourField, 17.9f);
-  game.pokeValue<float>(timeRecord + model::speedField, 200.0f);
-  game.pokeValue<std::uint8_t>(timeRecord + model::runningField, 1);
-  game.pokeValue<std::uint32_t>(model::heatCell, heatRecord);
+  game.pokeValue<float>(timeRecord + hourField, 17.9f);
+  game.pokeValue<float>(timeRecord + speedField, 200.0f);
+  game.pokeValue<std::uint8_t>(timeRecord + runningField, 1);
+  game.pokeValue<std::uint32_t>(heatCell, heatRecord);
   game.map(heatRecord, 0x40, 0);
-  game.pokeValue<std::uint8_t>(heatRecord + model::heatActiveField, 1);
-  game.pokeValue<float>(heatRecord + model::heatLevelField, 12.5f);
+  game.pokeValue<std::uint8_t>(heatRecord + heatActiveField, 1);
+  game.pokeValue<float>(heatRecord + heatLevelField, 12.5f);
 
   const std::vector<int> applied = {2, 6, 9};
-  for (std::size_t id = 0; id < model::patches().size(); ++id) {
+  for (std::size_t id = 0; id < patches().size(); ++id) {
     const bool on = std::find(applied.begin(), applied.end(), static_cast<int>(id)) != applied.end();
-    for (const model::PatchWrite& w : model::patches()[id].writes) {
-      if (w.base != model::Base::fixed) continue;
+    for (const PatchWrite& w : patches()[id].writes) {
+      if (w.base != Base::fixed) continue;
       game.poke(w.address, on || w.removed.empty() ? w.applied : w.removed);
       if (id == 0) game.poke(w.address, {0x74});  // the game's own byte before the fix
     }
   }
 
-  for (const model::Injection& step : model::injections()) {
+  for (const Injection& step : injections()) {
     game.map(step.cave, step.routine.size(), 0x00);
     game.map(step.hook, step.jump.size(), 0xCC);
   }
-  game.map(model::spawnRequest, 12, 0);
-  game.map(model::vehicleSlot, 4, 0xFF);
+  game.map(spawnRequest, 12, 0);
+  game.map(vehicleSlot, 4, 0xFF);
   return game;
 }
+
+// ---------------------------------------------------------------- the calls
+
+// One call on the game as the documents have the action make it.
+struct Call {
+  AccessKind kind;
+  GameAddress address = 0;
+  Bytes bytes = {};
+  bool fails = false;
+};
+
+Call snapshot() { return {AccessKind::snapshot}; }
+Call open() { return {AccessKind::open, gamePid}; }
+Call read(GameAddress a) { return {AccessKind::read, a}; }
+Call write(GameAddress a, const char* bytes) { return {AccessKind::write, a, hexBytes(bytes)}; }
+Call failing(Call c) {
+  c.fails = true;
+  return c;
+}
+
+using Texts = std::vector<std::string>;
+const std::string couldnt = "COULDN'T WRITE TO MEMORY!";
+constexpr int allTheRest = -1;
+
+// What the failure of one call changes, against the clean run.
+struct IfItFails {
+  int skip = 0;                 // how many of the clean run's later calls are not made (allTheRest: none is)
+  std::vector<Call> instead{};  // the calls made in their place, first
+  std::optional<Texts> texts{};  // the status texts of the action; none: those of the clean run
+  std::optional<int> exitCode{};
+  std::optional<std::string> errorBox{};
+};
+
+struct Step {
+  Call call;
+  IfItFails ifItFails{};
+};
+using Script = std::vector<Step>;
+
+Script operator+(Script a, const Script& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// ------------------------------------------------------------ the fragments
+
+// An operation that opens the game: when its open fails, the calls it then
+// makes fail as well.
+Step openFor(std::vector<Call> failingCalls, int skip, Texts texts) {
+  for (Call& c : failingCalls) c.fails = true;
+  return {open(), {skip, failingCalls, texts}};
+}
+
+// A patch of fixed code sites: the gate write first, which ends the patch
+// when it fails; a later write that fails is reported when the patch ends.
+Script codePatch(std::vector<Call> writes) {
+  Script s = {openFor({writes[0]}, allTheRest, {couldnt})};
+  s.push_back({writes[0], {allTheRest, {}, Texts{couldnt}}});
+  for (std::size_t i = 1; i < writes.size(); ++i) s.push_back({writes[i], {0, {}, Texts{couldnt}}});
+  return s;
+}
+
+// The read-back's reads in their order; a pointer that cannot be read skips
+// the reads through it. Nothing is reported.
+Script readBack() {
+  using namespace documented;
+  return {
+      {read(0x7250ED)}, {read(0x527631)}, {read(0x74CEFD)}, {read(0x793CF3)}, {read(0x6B30C4)},
+      {read(0x51566B)}, {read(0x020003E4)}, {read(0x020003E8)}, {read(0x020003EC)}, {read(0x020003F0)},
+      {read(0x020003F4)}, {read(0x01190854), {1}}, {read(0x05000030)}, {read(0x0118FA0C), {3}},
+      {read(0x04000028)}, {read(0x04000024)}, {read(0x04000020)}, {read(0x783F3B)},
+  };
+}
+// The read-back on a handle that did not open: every read fails, and none
+// follows a pointer.
+std::vector<Call> readBackOnAFailedOpen() {
+  std::vector<Call> calls;
+  for (GameAddress a : {0x7250EDu, 0x527631u, 0x74CEFDu, 0x793CF3u, 0x6B30C4u, 0x51566Bu, 0x020003E4u,
+                        0x020003E8u, 0x020003ECu, 0x020003F0u, 0x020003F4u, 0x01190854u, 0x0118FA0Cu, 0x783F3Bu})
+    calls.push_back(failing(read(a)));
+  return calls;
+}
+
+const std::vector<Call> antiHeatOff = {write(0x51566B, "75"), write(0x76DD79, "74"), write(0x853B1E, "7E"),
+                                       write(0x76DF56, "74"), write(0x72A53E, "75")};
+const std::vector<Call> antiHeatOn = {write(0x51566B, "EB"), write(0x76DD79, "EB"), write(0x853B1E, "EB"),
+                                      write(0x76DF56, "EB"), write(0x72A53E, "EB")};
+
+// Applying Anti-Heat: its five writes, then the heat reset to 0.0 with its
+// own open, whose "Heat edited!" the patch's text replaces.
+Script antiHeatApplied() {
+  Script s = {openFor({antiHeatOn[0]}, allTheRest, {couldnt}), {antiHeatOn[0], {allTheRest, {}, Texts{couldnt}}}};
+  for (std::size_t i = 1; i < antiHeatOn.size(); ++i)
+    s.push_back({antiHeatOn[i], {0, {}, Texts{"Heat edited!", couldnt}}});
+  return s + Script{
+                 openFor({read(0x01190854)}, 3, {couldnt, couldnt}),
+                 {read(0x01190854), {2, {}, Texts{couldnt, couldnt}}},
+                 {write(0x0500002C, "00"), {0, {}, Texts{couldnt, couldnt}}},
+                 {write(0x05000030, "00 00 00 00"), {0, {}, Texts{couldnt, couldnt}}},
+             };
+}
+
+// Invisible Crosshair: the entity's pointer first; without it the two
+// entity bytes are left out and the patch holds all the same.
+Script crosshair(const char* aim, const char* first) {
+  return {
+      openFor({read(0x020001A4), write(0x6B30C4, aim)}, allTheRest, {couldnt}),
+      {read(0x020001A4), {allTheRest, {write(0x6B30C4, aim)}}},
+      {write(0x6B30C4, aim), {allTheRest, {}, Texts{couldnt}}},
+      {write(0x03000004, first), {0, {}, Texts{couldnt}}},
+      {write(0x03000005, "01"), {0, {}, Texts{couldnt}}},
+  };
+}
+
+// A patch of the time record: its pointer, then the one write.
+Script timePatch(GameAddress field, const char* bytes) {
+  return {
+      openFor({read(0x0118FA0C)}, allTheRest, {couldnt}),
+      {read(0x0118FA0C), {allTheRest, {}, Texts{couldnt}}},
+      {write(field, bytes), {allTheRest, {}, Texts{couldnt}}},
+  };
+}
+
+// An integer of the player block.
+Script editorWrite(GameAddress field, const char* bytes) {
+  return {openFor({write(field, bytes)}, allTheRest, {couldnt}), {write(field, bytes), {0, {}, Texts{couldnt}}}};
+}
+
+// The heat with Anti-Heat left alone: its record's pointer, the active byte,
+// then the level.
+Script heatWrite(const char* active, const char* level) {
+  return {
+      openFor({read(0x01190854)}, allTheRest, {couldnt}),
+      {read(0x01190854), {allTheRest, {}, Texts{couldnt}}},
+      {write(0x0500002C, active), {0, {}, Texts{couldnt}}},
+      {write(0x05000030, level), {0, {}, Texts{couldnt}}},
+  };
+}
+
+// A positive heat while Anti-Heat is marked: the heat record's pointer, the
+// removal of Anti-Heat with its own open, then the active byte and the level.
+// When the removal's gate fails, the game keeps Anti-Heat and the edit ends
+// there; without the pointer, Anti-Heat still goes and nothing is written.
+Script heatRemovingAntiHeat() {
+  std::vector<Call> removal = {open()};
+  removal.insert(removal.end(), antiHeatOff.begin(), antiHeatOff.end());
+  std::vector<Call> withoutPointer = {failing(read(0x01190854))};
+  withoutPointer.insert(withoutPointer.end(), removal.begin(), removal.end());
+  const Texts removedOnly = {"Heat enabled!", couldnt};
+  Script s = {
+      {open(), {allTheRest, withoutPointer, removedOnly}},
+      {read(0x01190854), {allTheRest, removal, removedOnly}},
+      openFor({antiHeatOff[0]}, allTheRest, {couldnt}),
+      {antiHeatOff[0], {allTheRest, {}, Texts{couldnt}}},
+  };
+  for (std::size_t i = 1; i < antiHeatOff.size(); ++i) s.push_back({antiHeatOff[i], {0, {}, Texts{couldnt, couldnt}}});
+  s.push_back({write(0x0500002C, "01"), {0, {}, removedOnly}});
+  s.push_back({write(0x05000030, "00 00 20 40"), {0, {}, removedOnly}});
+  return s;
+}
+
+// The hour, from a preset or a slider.
+Script hourWrite(const char* bytes) {
+  return {
+      openFor({read(0x0118FA0C)}, allTheRest, {couldnt}),
+      {read(0x0118FA0C), {allTheRest, {}, Texts{couldnt}}},
+      {write(0x04000020, bytes), {0, {}, Texts{couldnt}}},
+  };
+}
+
+// A spawn: the money first, then the request, its flag last; a write of the
+// request that fails ends it, and a vehicle id that landed is taken back.
+Script spawnOf(const char* vehicleId, const char* kind, const char* object) {
+  const std::vector<Call> takeBack =
+      std::string(vehicleId) == "FF FF FF FF" ? std::vector<Call>{} : std::vector<Call>{write(0x011FE000, "FF")};
+  const Texts failed = {"Money edited!", couldnt};
+  return {
+      openFor({write(0x020003F0, "FF E0 F5 05")}, 1, {couldnt}),
+      {write(0x020003F0, "FF E0 F5 05"), {0, {}, Texts{couldnt}}},
+      openFor({write(0x011FE000, vehicleId)}, allTheRest, failed),
+      {write(0x011FE000, vehicleId), {allTheRest, {}, failed}},
+      {write(0x01196F08, kind), {allTheRest, takeBack, failed}},
+      {write(0x01196F04, object), {allTheRest, takeBack, failed}},
+      {write(0x01196F00, "01"), {allTheRest, takeBack, failed}},
+  };
+}
+
+// A timer tick: the game is looked for first; when it is not found, the
+// trainer ends with nothing more.
+Script tick() { return {{snapshot(), {allTheRest, {}, Texts{}, 25}}}; }
+
+const std::string notFound = "Player block was not found! Are you sure you are in-game? \n ";
+
+Script startUp() {
+  const Texts hello = {"JustCause2: 1234"};
+  auto texts = [](const char* fixes, const char* first, const char* second, const char* third) {
+    return Texts{"JustCause2: 1234", fixes, first, second, third};
+  };
+  const char* fixed = "Known crashes fixed.";
+  const char* one = "1st injection complete!!";
+  const char* two = "2nd injection complete!!";
+  const char* three = "3rd injection complete!!";
+  Script s = {
+      {snapshot(), {allTheRest, {}, Texts{"JustCause2: 0"}, 5,
+                    "Game not running, or process \"JustCause2.exe\" not accessible."}},
+      {open(), {allTheRest, {}, hello, 4, "Process JustCause2.exe couldn't be opened for memory reading."}},
+      {read(0x0118EB9C), {allTheRest, {}, hello, 6, notFound + "Memory couldn't be read @ static pointer"}},
+      {read(0x02103570), {allTheRest, {}, hello, 6, notFound + "Memory couldn't be read @ 2103570"}},
+      openFor({write(0x402A45, "EB")}, 10, texts(couldnt.c_str(), one, two, three)),
+      {write(0x402A45, "EB"), {9, {}, texts(couldnt.c_str(), one, two, three)}},
+  };
+  for (GameAddress a : {0x402DE5u, 0x40DB25u, 0x410485u, 0x422745u, 0x44DBF5u, 0x451445u, 0x460DB5u, 0x4627D5u,
+                        0x48C515u})
+    s.push_back({write(a, "EB"), {0, {}, texts(couldnt.c_str(), one, two, three)}});
+  s = s + readBack();
+  const Texts firstFails = texts(fixed, "1st injection fail! 4B", two, three);
+  const Texts secondFails = texts(fixed, one, "2nd injection fail! 2B", three);
+  const Texts thirdFails = texts(fixed, one, two, "3rd injection fail!43");
+  return s + Script{
+                 {{AccessKind::write, 0x01196E75, documented::injections()[0].routine}, {1, {}, firstFails}},
+                 {write(0x0067DB0D, "E9 63 93 B1 00 90"), {0, {}, firstFails}},
+                 {{AccessKind::write, 0x011FD5C1, documented::injections()[1].routine}, {2, {}, secondFails}},
+                 {write(0x011FE000, "FF"), {1, {}, secondFails}},
+                 {write(0x007DB0C1, "E9 FB 24 A2 00 90"), {0, {}, secondFails}},
+                 {{AccessKind::write, 0x011FF000, documented::injections()[2].routine}, {1, {}, thirdFails}},
+                 {write(0x0058CA85, "E9 76 25 C7 00"), {0, {}, thirdFails}},
+             };
+}
+
+Script reactivation() {
+  return tick() + Script{{open(), {allTheRest, readBackOnAFailedOpen(), Texts{"Updated values."}}}} + readBack();
+}
+
+// ------------------------------------------------------------ the rows
 
 struct Row {
   int line;
   Action action;
+  Script script;
+  Texts texts;                 // the status texts of the clean run
   std::string text = {};       // typed into the action's box first, when there is one
   std::vector<Action> first{};  // done cleanly before the action
+  std::vector<std::pair<TextBox, std::string>> boxes{};  // box texts after the clean run
 };
 
 Action click(int item) { return {Act::click, item}; }
+Action button(TextBox box) { return {Act::button, 0, box}; }
+Action hotkey(int event) { return {Act::hotkey, event}; }
 
-// One row per action the user has: each list item clicked off and on, each
-// Editor button, each preset and slider, each spawn button, each hotkey
-// event, the start-up and the re-activation. Infinite Health, Anti-Heat,
-// Resist Explosions and 200x Speed are applied in the game at the start, the
-// other patches not; a second click, done cleanly first, turns the other way.
+// The list items, the first click going the way the documented game makes
+// it go (Infinite Health, Anti-Heat, 200x Speed and Resist Explosions are
+// applied), a second click going back.
+Script healthOff() { return codePatch({write(0x7250ED, "0F 86 41 01 00 00"), write(0x67DD2B, "F3 0F 5C C8")}); }
+Script healthOn() { return codePatch({write(0x7250ED, "E9 42 01 00 00 90"), write(0x67DD2B, "90 90 90 90")}); }
+Script ammoOn() { return codePatch({write(0x527631, "00"), write(0x527547, "EB"), write(0x4FBAB7, "00")}); }
+Script ammoOff() { return codePatch({write(0x527631, "FF"), write(0x527547, "74"), write(0x4FBAB7, "FF")}); }
+Script ropeOn() { return codePatch({write(0x74CEFD, "EB 29"), write(0x5B87C0, "EB")}); }
+Script ropeOff() { return codePatch({write(0x74CEFD, "75 05"), write(0x5B87C0, "76")}); }
+Script multiropesOn() { return codePatch({write(0x793CF3, "EB"), write(0x67024C, "EB"), write(0x7D0D4B, "EB")}); }
+Script multiropesOff() { return codePatch({write(0x793CF3, "74"), write(0x67024C, "7C"), write(0x7D0D4B, "75")}); }
+Script resistOff() { return codePatch({write(0x783F3B, "0F 86 E3 01 00 00")}); }
+Script resistOn() { return codePatch({write(0x783F3B, "E9 E4 01 00 00 90")}); }
+
 const Row rows[] = {
-    {__LINE__, {Act::startUp}},
-    {__LINE__, {Act::reactivate}},
-    {__LINE__, click(0)},                    // Infinite Health off
-    {__LINE__, click(0), "", {click(0)}},    // and on
-    {__LINE__, click(1)},                    // Infinite Ammo on
-    {__LINE__, click(1), "", {click(1)}},    // and off
-    {__LINE__, click(2)},                    // Strong Rope on
-    {__LINE__, click(2), "", {click(2)}},
-    {__LINE__, click(3)},                    // Multiple Ropes on
-    {__LINE__, click(3), "", {click(3)}},
-    {__LINE__, click(4)},                    // Invisible Crosshair on
-    {__LINE__, click(4), "", {click(4)}},
-    {__LINE__, click(5)},                    // Anti-Heat off
-    {__LINE__, click(5), "", {click(5)}},    // and on, which also resets the heat
-    {__LINE__, click(6)},                    // Resist Explosions off
-    {__LINE__, click(6), "", {click(6)}},
-    {__LINE__, click(7)},                    // Freeze Time of Day on
-    {__LINE__, click(7), "", {click(7)}},
-    {__LINE__, click(8)},                    // 200x Speed off
-    {__LINE__, click(8), "", {click(8)}},
-    {__LINE__, {Act::button, 0, TextBox::money}, "12345"},
-    {__LINE__, {Act::button, 0, TextBox::money}, ""},
-    {__LINE__, {Act::button, 0, TextBox::chaos}, "-3"},
-    {__LINE__, {Act::button, 0, TextBox::weapon}, "40"},
-    {__LINE__, {Act::button, 0, TextBox::vehicle}, "9"},
-    {__LINE__, {Act::button, 0, TextBox::armor}, "9"},
-    {__LINE__, {Act::button, 0, TextBox::heat}, "2.5"},  // takes Anti-Heat out first
-    {__LINE__, {Act::button, 0, TextBox::heat}, "-1"},
-    {__LINE__, {Act::preset, 6}},
-    {__LINE__, {Act::preset, 12}},
-    {__LINE__, {Act::preset, 18}},
-    {__LINE__, {Act::preset, 24}},
-    {__LINE__, {Act::hourSlider, 0}},
-    {__LINE__, {Act::lightingSlider, 25000}},
-    {__LINE__, {Act::spawnButton, 1}, "car34"},
-    {__LINE__, {Act::spawnButton, 2}, "car35"},
-    {__LINE__, {Act::spawnButton, 3}, "car36"},
-    {__LINE__, {Act::spawnButton, 4}, "obj01"},
-    {__LINE__, {Act::spawnButton, 5}, "obj02"},
-    {__LINE__, {Act::spawnButton, 6}, "obj03"},
-    {__LINE__, {Act::spawnButton, 7}, "obj04"},
-    {__LINE__, {Act::spawnButton, 8}, "obj05"},
-    {__LINE__, {Act::spawnButton, 9}, "nothing"},
-    {__LINE__, {Act::hotkey, 0}},  {__LINE__, {Act::hotkey, 1}},  {__LINE__, {Act::hotkey, 2}},
-    {__LINE__, {Act::hotkey, 3}},  {__LINE__, {Act::hotkey, 4}},  {__LINE__, {Act::hotkey, 5}},
-    {__LINE__, {Act::hotkey, 6}},  {__LINE__, {Act::hotkey, 7}},  {__LINE__, {Act::hotkey, 8}},
-    {__LINE__, {Act::hotkey, 9}},  {__LINE__, {Act::hotkey, 10}}, {__LINE__, {Act::hotkey, 11}},
-    {__LINE__, {Act::hotkey, 12}}, {__LINE__, {Act::hotkey, 13}}, {__LINE__, {Act::hotkey, 14}},
-    {__LINE__, {Act::hotkey, 15}}, {__LINE__, {Act::hotkey, 16}}, {__LINE__, {Act::hotkey, 17}},
-    {__LINE__, {Act::hotkey, 18}}, {__LINE__, {Act::hotkey, 19}}, {__LINE__, {Act::hotkey, 20}},
-    {__LINE__, {Act::hotkey, 21}},
+    {__LINE__, {Act::startUp}, startUp(),
+     {"JustCause2: 1234", "Known crashes fixed.", "1st injection complete!!", "2nd injection complete!!",
+      "3rd injection complete!!"}},
+    {__LINE__, {Act::reactivate}, reactivation(), {"Updated values."}},
+
+    {__LINE__, click(0), healthOff(), {"Health unpatched!"}},
+    {__LINE__, click(0), healthOn(), {"Health patched!"}, "", {click(0)}},
+    {__LINE__, click(1), ammoOn(), {"Ammo patched!"}},
+    {__LINE__, click(1), ammoOff(), {"Ammo unpatched!"}, "", {click(1)}},
+    {__LINE__, click(2), ropeOn(), {"Rope patched!"}},
+    {__LINE__, click(2), ropeOff(), {"Rope unpatched!"}, "", {click(2)}},
+    {__LINE__, click(3), multiropesOn(), {"Multiropes active!"}},
+    {__LINE__, click(3), multiropesOff(), {"Multiropes deactivated!"}, "", {click(3)}},
+    {__LINE__, click(4), crosshair("B0 00 90", "00"), {"Crosshair disabled!"}},
+    {__LINE__, click(4), crosshair("8A 45 0C", "01"), {"Crosshair enabled!"}, "", {click(4)}},
+    {__LINE__, click(5), codePatch(antiHeatOff), {"Heat enabled!"}},
+    {__LINE__, click(5), antiHeatApplied(), {"Heat edited!", "Heat disabled!"}, "", {click(5)},
+     {{TextBox::heat, "0.0"}}},
+    {__LINE__, click(6), resistOff(), {"Juggernaut disabled!"}},
+    {__LINE__, click(6), resistOn(), {"Juggernaut enabled!"}, "", {click(6)}},
+    {__LINE__, click(7), timePatch(0x04000028, "00"), {"Time frozen!"}},
+    {__LINE__, click(7), timePatch(0x04000028, "01"), {"Time unfrozen!"}, "", {click(7)}},
+    {__LINE__, click(8), timePatch(0x04000024, "00 00 80 3F"), {"200x time of day disabled!"}},
+    {__LINE__, click(8), timePatch(0x04000024, "00 00 48 43"), {"200x time of day enabled!"}, "", {click(8)}},
+
+    {__LINE__, button(TextBox::money), editorWrite(0x020003F0, "39 30 00 00"), {"Money edited!"}, "12345"},
+    {__LINE__, button(TextBox::money), editorWrite(0x020003F0, "00 00 00 00"), {"Money edited!"}, "", {},
+     {{TextBox::money, "0"}}},
+    {__LINE__, button(TextBox::chaos), editorWrite(0x020003F4, "FD FF FF FF"), {"Chaos edited!"}, "-3"},
+    {__LINE__, button(TextBox::weapon), editorWrite(0x020003E4, "28 00 00 00"), {"Weapon parts edited!"}, "40"},
+    {__LINE__, button(TextBox::vehicle), editorWrite(0x020003EC, "09 00 00 00"), {"Vehicle parts edited!"}, "9"},
+    {__LINE__, button(TextBox::armor), editorWrite(0x020003E8, "04 00 00 00"), {"Armor parts edited!"}, "9", {},
+     {{TextBox::armor, "4"}}},
+    // A positive heat takes Anti-Heat out first; when the removal's gate
+    // fails, the game keeps it and the edit ends there.
+    {__LINE__, button(TextBox::heat), heatRemovingAntiHeat(), {"Heat enabled!", "Heat edited!"}, "2.5"},
+    {__LINE__, button(TextBox::heat), heatWrite("01", "00 00 20 40"), {"Heat edited!"}, "2.5", {click(5)}},
+    {__LINE__, button(TextBox::heat), heatWrite("00", "00 00 80 BF"), {"Heat edited!"}, "-1"},
+    {__LINE__, button(TextBox::heat), heatWrite("00", "00 00 00 00"), {"Heat edited!"}, "", {},
+     {{TextBox::heat, "0.0"}}},
+
+    {__LINE__, {Act::preset, 6}, hourWrite("00 00 C0 40"), {"Time of Day changed to: 6 hours!"}},
+    {__LINE__, {Act::preset, 12}, hourWrite("00 00 40 41"), {"Time of Day changed to: 12 hours!"}},
+    {__LINE__, {Act::preset, 18}, hourWrite("00 00 90 41"), {"Time of Day changed to: 18 hours!"}},
+    {__LINE__, {Act::preset, 24}, hourWrite("00 00 C0 41"), {"Time of Day changed to: 24 hours!"}},
+    {__LINE__, {Act::hourSlider, 0}, hourWrite("00 00 00 00"), {"Time of Day changed to: 0 hours!"}},
+    {__LINE__, {Act::lightingSlider, 25000}, hourWrite("00 50 C3 46"), {"Experimental lighting at: 25000"}},
+
+    {__LINE__, {Act::spawnButton, 1}, spawnOf("22 00 00 00", "01 00 00 00", "00 00 00 00"), {"Money edited!"}, "car34"},
+    {__LINE__, {Act::spawnButton, 2}, spawnOf("23 00 00 00", "01 00 00 00", "00 00 00 00"), {"Money edited!"}, "car35"},
+    {__LINE__, {Act::spawnButton, 3}, spawnOf("24 00 00 00", "01 00 00 00", "00 00 00 00"), {"Money edited!"}, "car36"},
+    {__LINE__, {Act::spawnButton, 4}, spawnOf("FF FF FF FF", "00 00 00 00", "01 00 00 00"), {"Money edited!"}, "obj01"},
+    {__LINE__, {Act::spawnButton, 5}, spawnOf("FF FF FF FF", "00 00 00 00", "02 00 00 00"), {"Money edited!"}, "obj02"},
+    {__LINE__, {Act::spawnButton, 6}, spawnOf("FF FF FF FF", "00 00 00 00", "03 00 00 00"), {"Money edited!"}, "obj03"},
+    {__LINE__, {Act::spawnButton, 7}, spawnOf("FF FF FF FF", "00 00 00 00", "04 00 00 00"), {"Money edited!"}, "obj04"},
+    {__LINE__, {Act::spawnButton, 8}, spawnOf("FF FF FF FF", "00 00 00 00", "05 00 00 00"), {"Money edited!"}, "obj05"},
+    {__LINE__, {Act::spawnButton, 9}, spawnOf("FF FF FF FF", "01 00 00 00", "00 00 00 00"), {"Money edited!"}, "nothing"},
+
+    // Each hotkey event does what its control does, after the tick's look for the game.
+    {__LINE__, hotkey(0), tick() + healthOff(), {"Health unpatched!"}},
+    {__LINE__, hotkey(1), tick() + ammoOn(), {"Ammo patched!"}},
+    {__LINE__, hotkey(2), tick() + ropeOn(), {"Rope patched!"}},
+    {__LINE__, hotkey(3), tick() + multiropesOn(), {"Multiropes active!"}},
+    {__LINE__, hotkey(4), tick() + crosshair("B0 00 90", "00"), {"Crosshair disabled!"}},
+    {__LINE__, hotkey(5), tick() + codePatch(antiHeatOff), {"Heat enabled!"}},
+    {__LINE__, hotkey(6), tick() + resistOff(), {"Juggernaut disabled!"}},
+    {__LINE__, hotkey(7), tick() + timePatch(0x04000028, "00"), {"Time frozen!"}},
+    {__LINE__, hotkey(8), tick() + timePatch(0x04000024, "00 00 80 3F"), {"200x time of day disabled!"}},
+    {__LINE__, hotkey(9), tick() + hourWrite("00 00 C0 40"), {"Time of Day changed to: 6 hours!"}},
+    {__LINE__, hotkey(10), tick() + hourWrite("00 00 40 41"), {"Time of Day changed to: 12 hours!"}},
+    {__LINE__, hotkey(11), tick() + hourWrite("00 00 90 41"), {"Time of Day changed to: 18 hours!"}},
+    {__LINE__, hotkey(12), tick() + hourWrite("00 00 C0 41"), {"Time of Day changed to: 24 hours!"}},
+    {__LINE__, hotkey(13), tick() + spawnOf("22 00 00 00", "01 00 00 00", "00 00 00 00"), {"Money edited!"}},
+    {__LINE__, hotkey(14), tick() + spawnOf("23 00 00 00", "01 00 00 00", "00 00 00 00"), {"Money edited!"}},
+    {__LINE__, hotkey(15), tick() + spawnOf("24 00 00 00", "01 00 00 00", "00 00 00 00"), {"Money edited!"}},
+    {__LINE__, hotkey(16), tick() + spawnOf("FF FF FF FF", "00 00 00 00", "01 00 00 00"), {"Money edited!"}},
+    {__LINE__, hotkey(17), tick() + spawnOf("FF FF FF FF", "00 00 00 00", "02 00 00 00"), {"Money edited!"}},
+    {__LINE__, hotkey(18), tick() + spawnOf("FF FF FF FF", "00 00 00 00", "03 00 00 00"), {"Money edited!"}},
+    {__LINE__, hotkey(19), tick() + spawnOf("FF FF FF FF", "00 00 00 00", "04 00 00 00"), {"Money edited!"}},
+    {__LINE__, hotkey(20), tick() + spawnOf("FF FF FF FF", "00 00 00 00", "05 00 00 00"), {"Money edited!"}},
+    {__LINE__, hotkey(21), tick() + spawnOf("FF FF FF FF", "00 00 00 00", "06 00 00 00"), {"Money edited!"}},
 };
+
+// ------------------------------------------------------------ the runs
 
 // The trainer as it stands after a clean start-up, with the texts a user
 // has put into the boxes.
-void prepare(TwinTrainer& twin, const Row& row) {
+void prepare(TrainerRig& rig, const Row& row) {
   if (row.action.act == Act::startUp) return;
-  twin.perform({Act::startUp});
-  for (int n = 1; n <= 9; ++n) {
-    const char* texts[] = {"car34", "car35", "car36", "obj01", "obj02", "obj03", "obj04", "obj05", "obj06"};
-    twin.perform({Act::type, 0, spawnBox(n), texts[n - 1]});
-  }
-  for (const Action& a : row.first) twin.perform(a);
-  if (row.action.act == Act::button) twin.perform({Act::type, 0, row.action.box, row.text});
-  if (row.action.act == Act::spawnButton) twin.perform({Act::type, 0, spawnBox(row.action.arg), row.text});
+  rig.perform({Act::startUp});
+  const char* texts[] = {"car34", "car35", "car36", "obj01", "obj02", "obj03", "obj04", "obj05", "obj06"};
+  for (int n = 1; n <= 9; ++n) rig.perform({Act::type, 0, spawnBox(n), texts[n - 1]});
+  for (const Action& a : row.first) rig.perform(a);
+  if (row.action.act == Act::button) rig.perform({Act::type, 0, row.action.box, row.text});
+  if (row.action.act == Act::spawnButton) rig.perform({Act::type, 0, spawnBox(row.action.arg), row.text});
 }
 
-enum class Failing { oneCall, everyCallFromThere };
-
-struct Outcome {
-  std::size_t calls = 0;              // how many calls the action made
-  std::vector<std::string> problems;  // what did not hold
+struct Expected {
+  std::vector<Call> calls;
+  Texts texts;
+  std::vector<int> exitCodes;
+  std::vector<std::string> errorBoxes;
 };
 
-// Runs the row's action with calls failing from call k as `mode` says.
-Outcome runWithFailure(const Row& row, Failing mode, std::size_t k) {
-  TwinTrainer twin(documentedGame());
-  prepare(twin, row);
-  Outcome run;
-  for (const std::string& d : twin.differences()) run.problems.push_back("before the action: " + d);
-  twin.failCalls([mode, k](std::size_t n) { return mode == Failing::oneCall ? n == k : n >= k; });
-  twin.perform(row.action);
-  run.calls = twin.callsOfLastAction();
-  for (const std::string& d : twin.differences()) run.problems.push_back("program and model: " + d);
-  for (const std::string& p : twin.brokenProperties()) run.problems.push_back(p);
-  for (const std::string& p : twin.marksAfterANewReadBack()) run.problems.push_back(p);
-  return run;
+// The run with only call k failing (k = 0: none).
+Expected expectedWith(const Row& row, std::size_t k) {
+  Expected e;
+  e.texts = row.texts;
+  for (std::size_t i = 0; i < row.script.size(); ++i) {
+    if (i + 1 != k) {
+      e.calls.push_back(row.script[i].call);
+      continue;
+    }
+    const IfItFails& f = row.script[i].ifItFails;
+    e.calls.push_back(failing(row.script[i].call));
+    e.calls.insert(e.calls.end(), f.instead.begin(), f.instead.end());
+    if (f.texts) e.texts = *f.texts;
+    if (f.exitCode) e.exitCodes = {*f.exitCode};
+    if (f.errorBox) e.errorBoxes = {*f.errorBox};
+    if (f.skip == allTheRest) break;
+    i += static_cast<std::size_t>(f.skip);
+  }
+  return e;
 }
 
-TEST(FaultInjectionTest, EveryActionWithEachCallFailingInTurn) {
+std::string describe(const std::vector<Call>& calls) {
+  std::vector<Access> log;
+  for (const Call& c : calls) log.push_back({c.kind, c.address, c.bytes.size(), !c.fails, c.bytes});
+  return TrainerRig::describe(log);
+}
+
+bool sameCall(const Access& a, const Call& c) {
+  return a.kind == c.kind && a.address == c.address && a.succeeded == !c.fails &&
+         (a.kind != AccessKind::write || a.bytes == c.bytes);
+}
+
+// A failed injection's text carries addresses in the trainer's own memory:
+// it matches by its length and two addresses that length apart.
+bool sameText(const std::string& shown, const std::string& expected) {
+  for (const testing::InjectionFailure& f : testing::injectionFailures)
+    if (expected == std::string(f.prefix) + std::string(f.length)) return testing::isInjectionFailure(shown, f);
+  return shown == expected;
+}
+
+std::vector<std::string> differences(const TrainerRig& rig, const Expected& e) {
+  std::vector<std::string> found;
+  const std::vector<Access> calls = rig.callsOfLastAction();
+  bool same = calls.size() == e.calls.size();
+  for (std::size_t i = 0; same && i < calls.size(); ++i) same = sameCall(calls[i], e.calls[i]);
+  if (!same) {
+    std::string where;
+    for (std::size_t i = 0; i < std::min(calls.size(), e.calls.size()); ++i) {
+      if (sameCall(calls[i], e.calls[i])) continue;
+      where = ", first apart at call " + std::to_string(i + 1);
+      break;
+    }
+    found.push_back("calls " + rig.callsText() + ", expected " + describe(e.calls) + where);
+  }
+  const Texts shown = rig.statusesOfLastAction();
+  bool sameTexts = shown.size() == e.texts.size();
+  for (std::size_t i = 0; sameTexts && i < shown.size(); ++i) sameTexts = sameText(shown[i], e.texts[i]);
+  if (!sameTexts) {
+    std::string both = "status texts";
+    for (const std::string& t : shown) both += " \"" + t + "\"";
+    both += ", expected";
+    for (const std::string& t : e.texts) both += " \"" + t + "\"";
+    found.push_back(both);
+  }
+  if (rig.exitCodesOfLastAction() != e.exitCodes) found.push_back("exit codes");
+  if (rig.errorBoxesOfLastAction() != e.errorBoxes) found.push_back("error boxes");
+  return found;
+}
+
+std::string report(const std::vector<std::string>& problems) {
+  std::string out;
+  for (const std::string& p : problems) out += "\n  " + p;
+  return out;
+}
+
+TEST(FaultInjectionTest, EachActionMakesItsDocumentedCallsAndShowsItsTexts) {
   for (const Row& row : rows) {
-    for (Failing mode : {Failing::oneCall, Failing::everyCallFromThere}) {
-      std::size_t calls = 0;
-      // k = calls + 1 fails nothing: that last run is the clean one.
-      for (std::size_t k = 1; k == 1 || k <= calls + 1; ++k) {
-        const Outcome run = runWithFailure(row, mode, k);
-        calls = std::max(calls, run.calls);
-        if (run.problems.empty()) continue;
-        std::string report;
-        for (const std::string& p : run.problems) report += "\n  " + p;
-        ADD_FAILURE_AT(__FILE__, row.line) << (mode == Failing::oneCall ? "only call " : "every call from call ")
-                                           << k << " failing:" << report;
-        break;  // one report per row and mode
-      }
-      EXPECT_GT(calls, 0u) << "row at line " << row.line;
+    SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
+    TrainerRig rig(documentedGame());
+    prepare(rig, row);
+    rig.perform(row.action);
+    std::vector<std::string> problems = differences(rig, expectedWith(row, 0));
+    for (const std::string& p : rig.brokenProperties()) problems.push_back(p);
+    for (const auto& [box, text] : row.boxes)
+      if (rig.window.text(box) != text) problems.push_back("box text \"" + rig.window.text(box) + "\"");
+    EXPECT_TRUE(problems.empty()) << report(problems);
+  }
+}
+
+TEST(FaultInjectionTest, EachCallFailingAloneChangesWhatTheDocumentsSay) {
+  for (const Row& row : rows) {
+    for (std::size_t k = 1; k <= row.script.size(); ++k) {
+      TrainerRig rig(documentedGame());
+      prepare(rig, row);
+      rig.failCalls([k](std::size_t n) { return n == k; });
+      rig.perform(row.action);
+      std::vector<std::string> problems = differences(rig, expectedWith(row, k));
+      for (const std::string& p : rig.brokenProperties()) problems.push_back(p);
+      for (const std::string& p : rig.marksAfterANewReadBack()) problems.push_back(p);
+      if (problems.empty()) continue;
+      ADD_FAILURE_AT(__FILE__, row.line) << "only call " << k << " failing:" << report(problems);
+      break;  // one report per row
     }
   }
 }
 
-// The comparison finds a program that strays from the model: the same
-// action run on a game with one byte different than the model's is noticed.
-TEST(FaultInjectionTest, TheComparisonSeesADifference) {
-  FakeGame game = documentedGame();
-  TwinTrainer twin(game);
-  twin.perform({Act::startUp});
-  ASSERT_TRUE(twin.differences().empty());
-  twin.modelGame.poke(0x527631, {0x00});  // Infinite Ammo applied in the model's game only
-  twin.perform({Act::reactivate});
-  EXPECT_FALSE(twin.differences().empty());
+// The game quits in the middle: every call from the k-th on fails. What
+// came before stands as in the clean run, and the properties hold.
+TEST(FaultInjectionTest, EveryCallFailingFromSomeCallOnKeepsTheProperties) {
+  for (const Row& row : rows) {
+    const std::vector<Call> clean = expectedWith(row, 0).calls;
+    for (std::size_t k = 1; k <= clean.size(); ++k) {
+      TrainerRig rig(documentedGame());
+      prepare(rig, row);
+      rig.failCalls([k](std::size_t n) { return n >= k; });
+      rig.perform(row.action);
+      std::vector<std::string> problems;
+      const std::vector<Access> calls = rig.callsOfLastAction();
+      for (std::size_t i = 0; i + 1 < k && i < calls.size(); ++i)
+        if (!sameCall(calls[i], clean[i])) problems.push_back("call " + std::to_string(i + 1) + " is not the clean run's");
+      for (std::size_t i = k - 1; i < calls.size(); ++i)
+        if (calls[i].succeeded) problems.push_back("call " + std::to_string(i + 1) + " succeeded");
+      for (const std::string& p : rig.brokenProperties()) problems.push_back(p);
+      for (const std::string& p : rig.marksAfterANewReadBack()) problems.push_back(p);
+      if (problems.empty()) continue;
+      ADD_FAILURE_AT(__FILE__, row.line) << "every call from call " << k << " failing:" << report(problems);
+      break;
+    }
+  }
 }
 
 }  // namespace

@@ -132,6 +132,43 @@ TEST(FloatTextAgainstLibrary, TextsAroundRoundingMidpoints) {
   comparison.expectNoMismatch();
 }
 
+// The reader's rarest branches, with the floats that exact arithmetic gives:
+// ties between two floats decided by a digit far out, digits past the 120
+// that are kept (only "some were not zero" counts), zeros dropped past the
+// kept digits, the smallest subnormal's half, and the halfway point above
+// the largest float, which is beyond it and refused.
+TEST(FloatTextReader, DigitsFarOutDecideTiesAndOverflow) {
+  const std::string tie = "1.000000059604644775390625";  // 1 + 2^-24, halfway from 1 to the next float
+  const std::string halfOfTheSmallest =  // 2^-150 written out
+      "0." + std::string(45, '0') +
+      "700649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625";
+  const std::string halfwayToInfinity = "340282356779733661637539395458142568448";  // 2^128 - 2^103
+  const struct {
+    int line;
+    std::string text;
+    std::optional<std::uint32_t> bits;  // none: refused
+  } cases[] = {
+      {__LINE__, "16777217", 0x4b800000},  // 2^24 + 1: a tie, to even
+      {__LINE__, "16777219", 0x4b800002},
+      {__LINE__, "8388608.5", 0x4b000000},
+      {__LINE__, "8388609.5", 0x4b000002},
+      {__LINE__, "4194304.25", 0x4a800000},
+      {__LINE__, tie, 0x3f800000},
+      {__LINE__, tie + std::string(120, '0') + "1", 0x3f800001},  // the 1 lies past the kept digits
+      {__LINE__, tie + std::string(130, '0'), 0x3f800000},
+      {__LINE__, halfOfTheSmallest, 0x00000000},
+      {__LINE__, halfOfTheSmallest + std::string(30, '0') + "1", 0x00000001},
+      {__LINE__, "8e-46", 0x00000001},
+      {__LINE__, halfwayToInfinity, std::nullopt},
+      {__LINE__, "340282356779733661637539395458142568447." + std::string(130, '9'), 0x7f7fffff},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line);
+    const auto value = parseHeat(c.text, plain);
+    EXPECT_EQ(shown(value), c.bits ? hex(*c.bits) : "rejected");
+  }
+}
+
 // What a user can type into the heat box: up to ten characters of digits,
 // separators, signs, exponent marks and blanks, mostly numbers.
 TEST(FloatTextAgainstLibrary, ShortTypedTexts) {

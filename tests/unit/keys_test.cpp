@@ -2,11 +2,9 @@
 // keypad rules, named keys, and what unknown names leave alone.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "hotkeys/keys.h"
-#include "tools/spawn_text.h"
 
 namespace marrowkit {
 namespace {
@@ -67,6 +65,8 @@ const KeyCase keyCases[] = {
     {__LINE__, {"numpad9"}, 0x69, false, false, false},
     {__LINE__, {"numpad05"}, 0x65, false, false, false},
     {__LINE__, {"numpad5x"}, 0x65, false, false, false},
+    {__LINE__, {"numpad 5"}, 0x65, false, false, false},   // "%d" skips white space first
+    {__LINE__, {"numpad\t7"}, 0x67, false, false, false},
     {__LINE__, {"numpad+5"}, 0x65, false, false, false},
     {__LINE__, {"numpad-0"}, 0x60, false, false, false},
     {__LINE__, {"f7", "numpad10"}, 0x76, false, false, false},
@@ -75,7 +75,8 @@ const KeyCase keyCases[] = {
     {__LINE__, {"f7", "numpadx5"}, 0x76, false, false, false},
     {__LINE__, {"f7", "Numpad5"}, 0x76, false, false, false},
     {__LINE__, {"f7", "NUMPAD5"}, 0x76, false, false, false},
-    // Numbers beyond 32 bits wrap modulo 2^32, as in the spawn texts.
+    // Numbers beyond 32 bits wrap modulo 2^32, as in the spawn texts: only
+    // what is left of the number decides.
     {__LINE__, {"f7", "numpad4294967301"}, 0x65, false, false, false},  // 2^32 + 5
     {__LINE__, {"f7", "numpad4294967296"}, 0x60, false, false, false},  // 2^32
     {__LINE__, {"f7", "numpad-4294967291"}, 0x65, false, false, false},
@@ -120,22 +121,6 @@ TEST_F(KeysTest, DescriptionsGiveTheirBindings) {
     EXPECT_EQ(r.alt, c.alt);
     EXPECT_EQ(r.ctrl, c.ctrl);
     EXPECT_EQ(r.readyAt, 0.0);
-  }
-}
-
-// The keypad's number and a spawn text's number are both "%d": whatever a
-// spawn box reads as 0 to 9, the key name reads as that keypad key.
-TEST_F(KeysTest, KeypadNumbersAreReadAsSpawnNumbersAre) {
-  for (const char* number : {"5", "05", "+5", "-0", "5x", "10", "-1", "4294967301", "4294967296",
-                             "-4294967291", "2147483648", "-2147483649", "18446744073709551625",
-                             "99999999999999999999999999999999", "", "x5", " 5", "\t7"}) {
-    SCOPED_TRACE(number);
-    keyBinds = keybinds();
-    setKey(antiheat, "f7");
-    setKey(antiheat, (std::string("numpad") + number).c_str());
-    const std::int32_t read = parseSpawnText(std::string("obj") + number).objectNumber;
-    const bool digit = parseSpawnText(std::string("obj") + number).kind == 0 && read >= 0 && read <= 9;
-    EXPECT_EQ(keyBinds.keys[antiheat].keyCode, digit ? 0x60 + read : 0x76);
   }
 }
 

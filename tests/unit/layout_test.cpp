@@ -369,10 +369,26 @@ TEST(FontCell, LargerFontsScaleTheLayoutByTheirCell) {
   }
 }
 
+// The item height at each DPI of Windows' own scaling steps, from the text
+// metrics Windows gives for the dialog font ("Microsoft Sans Serif" 8.25 pt,
+// an em of 11, 14, 17 and 22 pixels).
 TEST(CheckedListItems, AreTheFontsHeightAndTwoPixelsHigh) {
-  EXPECT_EQ(listItemHeight({5, 13, true, 312}), 15);
-  EXPECT_EQ(listItemHeight({7, 20, true, 468}), 22);
-  EXPECT_EQ(listItemHeight({}), 15);  // no metrics: the design font
+  const struct {
+    int line;
+    int dpi;
+    FontMetrics metrics;
+    int itemHeight;
+  } cases[] = {
+      {__LINE__, 96, {5, 13, true, 312}, 15},
+      {__LINE__, 120, {6, 16, true, 416}, 18},
+      {__LINE__, 144, {7, 20, true, 468}, 22},
+      {__LINE__, 192, {10, 26, true, 624}, 28},
+      {__LINE__, 0, {}, 15},  // no metrics: the design font
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ", " << c.dpi << " DPI");
+    EXPECT_EQ(listItemHeight(c.metrics), c.itemHeight);
+  }
 }
 
 TEST(CheckedListItems, BothTimeItemsFitTheTimeList) {
