@@ -1,5 +1,6 @@
 // Reading "config.ini" into the bindings, the sound switch and the spawn
-// boxes, writing it with the default text first when it does not exist.
+// boxes, writing it with the default text first when it does not exist. Where
+// it can be neither read nor written, the default text holds in memory.
 #pragma once
 
 #include <string_view>
