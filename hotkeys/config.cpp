@@ -1,12 +1,12 @@
 #include "hotkeys/config.h"
 
-#include <cerrno>
 #include <cstddef>
-#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hotkeys/key_names.h"
 #include "hotkeys/keys.h"
@@ -98,13 +98,17 @@ constexpr std::size_t maxPieceLength = 5999;
 // Longer event names, key descriptions and setting values are refused: no
 // name or value that means anything comes near it.
 constexpr std::size_t maxTokenLength = 254;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File openFile(const char* path, const char* mode) { return File(std::fopen(path, mode)); }
+// What the reader holds of the file at a time, whatever its size: room for a
+// whole piece and then some, so that one read takes many lines.
+constexpr std::size_t readBufferSize = 64 * 1024;
+// Windows' text mode ends the input at the first CTRL+Z: nothing after it is
+// ever read, though it is there in the file.
+constexpr char endOfFileMark = '\x1A';
+// The pauses between tries of a rename that was denied. A virus scanner or the
+// search indexer that opens the new file as it is closed holds it for some
+// milliseconds, seldom longer: short pauses first, ten tries in about a second
+// in all, so that a folder that denies for good delays the start no more.
+constexpr int renamePausesMs[] = {10, 20, 40, 80, 160, 160, 160, 160, 160};
 
 struct Entry {
   std::string_view name;
@@ -172,101 +176,163 @@ void applyLine(Session& session, std::string_view line) {
   else applySetting(session, *entry);
 }
 
-// Cuts text into the pieces that a reader with a fixed line buffer sees.
-// Windows' text mode would drop the carriage return before each line feed
-// first; that changes nothing here, since the scan takes it for white space
-// and it cannot move a piece boundary into the text of its line.
-void applyText(Session& session, std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t newline = text.find('\n');
-    std::size_t length = newline == std::string_view::npos ? text.size() : newline + 1;
-    if (length > maxPieceLength) length = maxPieceLength;
-    applyLine(session, text.substr(0, length));
-    text.remove_prefix(length);
-  }
-}
+// Cuts the file into the pieces that a reader with a fixed line buffer sees,
+// holding no more than readBufferSize bytes of it at a time, so that a file of
+// any size is read in the same memory. Windows' text mode would drop the
+// carriage return before each line feed first; that changes nothing here,
+// since the scan takes it for white space and it cannot move a piece boundary
+// into the text of its line.
+class PieceReader {
+ public:
+  explicit PieceReader(ReadableFile& file) : file_(file), buffer_(readBufferSize) {}
 
-// Windows' text mode ends the input at the first CTRL+Z: nothing after it is
-// ever read, though it is there in the file.
-std::string_view beforeEndOfFileMark(std::string_view raw) {
-  constexpr char ctrlZ = '\x1A';
-  return raw.substr(0, raw.find(ctrlZ));
+  // The next piece, up to and with its line feed; nothing at the end of the input.
+  std::optional<std::string_view> next() {
+    for (;;) {
+      const std::string_view held(buffer_.data() + begin_, end_ - begin_);
+      const std::string_view window = held.substr(0, maxPieceLength);
+      const std::size_t newline = window.find('\n');
+      std::size_t length;
+      if (newline != std::string_view::npos) length = newline + 1;
+      else if (window.size() == maxPieceLength || (atEnd_ && !window.empty())) length = window.size();
+      else if (atEnd_) return std::nullopt;
+      else {
+        refill();
+        continue;
+      }
+      begin_ += length;
+      return window.substr(0, length);
+    }
+  }
+
+  // Whether the file gave not a single byte, the mark included.
+  bool gaveNothing() const { return !gaveAny_; }
+
+ private:
+  // Moves the unread rest to the front and reads behind it.
+  void refill() {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+    const std::size_t got = file_.read(buffer_.data() + end_, buffer_.size() - end_);
+    if (got == 0) {
+      atEnd_ = true;
+      return;
+    }
+    gaveAny_ = true;
+    const std::string_view fresh(buffer_.data() + end_, got);
+    const std::size_t mark = fresh.find(endOfFileMark);
+    if (mark == std::string_view::npos) {
+      end_ += got;
+    } else {
+      end_ += mark;
+      atEnd_ = true;
+    }
+  }
+
+  ReadableFile& file_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;
+  bool gaveAny_ = false;
+};
+
+// The default text, which has neither long lines nor the end-of-file mark.
+void applyDefaults(Session& session) {
+  std::string_view text = defaultConfigText;
+  while (!text.empty()) {
+    const std::size_t lineEnd = text.find('\n') + 1;
+    applyLine(session, text.substr(0, lineEnd));
+    text.remove_prefix(lineEnd);
+  }
 }
 
 enum class ReadResult { read, missing, unreadable };
 
-// Reads the whole file, up to the end or the first read error.
-ReadResult readFile(const char* path, std::string& raw) {
-  errno = 0;
-  File file = openFile(path, "rb");
-  if (!file) {
-    // Only a path that leads to nothing may be created; anything else that
-    // is there (locked, not a file, a link loop) belongs to the user.
-    return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::unreadable;
+// Applies the file line by line, up to its end or the first read error.
+ReadResult readConfig(Session& session, ConfigFiles& files, const char* path) {
+  std::unique_ptr<ReadableFile> file;
+  switch (files.openForReading(path, file)) {
+    case OpenForReading::opened:
+      break;
+    case OpenForReading::missing:
+      return ReadResult::missing;
+    case OpenForReading::unreadable:
+      return ReadResult::unreadable;
   }
-  char chunk[4096];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    raw.append(chunk, got);
-    if (got < sizeof chunk) break;
-  }
+  PieceReader pieces(*file);
+  while (const auto piece = pieces.next()) applyLine(session, *piece);
   // A path that opens but yields nothing but an error (a directory, on some
-  // systems) is as unreadable as one that does not open.
-  if (raw.empty() && std::ferror(file.get())) return ReadResult::unreadable;
+  // systems) is as unreadable as one that does not open; nothing was applied.
+  if (pieces.gaveNothing() && file->failed()) return ReadResult::unreadable;
   return ReadResult::read;
 }
 
 // Binary mode with explicit CR LF, so that every platform writes the bytes
 // that Windows' text mode writes. False when any byte did not land.
-bool writeDefaultText(std::FILE* file) {
+bool writeDefaultText(WritableFile& file) {
   std::string_view text = defaultConfigText;
   while (!text.empty()) {
     const std::size_t newline = text.find('\n');
-    const std::string_view line = text.substr(0, newline);
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) return false;
-    if (std::fwrite("\r\n", 1, 2, file) != 2) return false;
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (!file.write(text.substr(0, newline)) || !file.write("\r\n")) return false;
+    text.remove_prefix(newline + 1);
   }
-  return std::fflush(file) == 0;
+  return file.flushToDisk();
+}
+
+// Gives the written file its name, trying again for a while where access is
+// denied; never where the name is taken, for then that file is the one to read.
+bool moveIntoPlace(ConfigFiles& files, const char* from, const char* to) {
+  RenameResult result = files.rename(from, to);
+  for (const int pause : renamePausesMs) {
+    if (result != RenameResult::denied) break;
+    files.pause(pause);
+    result = files.rename(from, to);
+  }
+  return result == RenameResult::renamed;
 }
 
 // The defaults go to a file beside config.ini, which takes its name only once
-// every byte is on disk: a crash or a full disk leaves no config.ini rather
-// than a stub that binds nothing, and the next start simply tries again.
-void writeDefaults(const char* path) {
+// every byte is on the disk (flushed through the system's cache): a crash, a
+// power cut or a full disk leaves no config.ini rather than a stub that binds
+// nothing, and the next start simply tries again.
+void writeDefaults(ConfigFiles& files, const char* path) {
   const std::string temporary = std::string(path) + ".tmp";
   // A leftover of an interrupted start is replaced, never written through.
-  std::remove(temporary.c_str());
-  File file = openFile(temporary.c_str(), "wb");
+  files.remove(temporary.c_str());
+  std::unique_ptr<WritableFile> file = files.create(temporary.c_str());
   if (!file) return;
-  const bool written = writeDefaultText(file.get());
-  if (std::fclose(file.release()) != 0 || !written) {
-    std::remove(temporary.c_str());
-    return;
-  }
+  const bool written = writeDefaultText(*file);
+  const bool closed = file->close();
   // Within one folder a rename is atomic. Where config.ini has appeared in
   // the meantime, the Windows runtime refuses to replace it, which keeps it.
-  if (std::rename(temporary.c_str(), path) != 0) std::remove(temporary.c_str());
+  if (written && closed && moveIntoPlace(files, temporary.c_str(), path)) return;
+  files.remove(temporary.c_str());
 }
 
 }  // namespace
 
-void loadConfig(Session& session, const char* path) {
-  std::string raw;
-  switch (readFile(path, raw)) {
+void loadConfig(Session& session, ConfigFiles& files, const char* path) {
+  switch (readConfig(session, files, path)) {
     case ReadResult::read:
-      break;
+      return;
     case ReadResult::unreadable:
       // The file is the user's: never overwrite it. Run as a fresh one would.
-      applyText(session, defaultConfigText);
+      applyDefaults(session);
       return;
     case ReadResult::missing:
-      writeDefaults(path);
-      raw.clear();
-      if (readFile(path, raw) != ReadResult::read) return;
       break;
   }
-  applyText(session, beforeEndOfFileMark(raw));
+  writeDefaults(files, path);
+  // Where it could not be written (a read-only folder, no right to create a
+  // file), or not read back, the defaults hold all the same, as on any first start.
+  if (readConfig(session, files, path) != ReadResult::read) applyDefaults(session);
+}
+
+void loadConfig(Session& session, const char* path) {
+  RuntimeConfigFiles files;
+  loadConfig(session, files, path);
 }
 
 }  // namespace marrowkit

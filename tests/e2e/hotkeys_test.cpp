@@ -196,5 +196,22 @@ TEST_F(Hotkeys, CustomConfigBindsAsWrittenAndIsLeftUnchanged) {
   EXPECT_EQ(readFile(workDir / "config.ini"), config);
 }
 
+TEST_F(Hotkeys, AFolderThatTakesNoConfigIniStillGivesTheDefaults) {
+  // A folder by the name under which config.ini is written first: the file cannot be made.
+  const std::filesystem::path inTheWay = workDir / "config.ini.tmp";
+  std::filesystem::create_directory(inTheWay);
+  startInFront();
+  const WindowTree tree = windowTree(trainerTitle);
+  const char* boxes[] = {"car34", "car35", "car36", "obj01", "obj02", "obj03", "obj04", "obj05", "obj06"};
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(tree.text(id::spawnBox1 + n - 1), boxes[n - 1]) << "spawn box " << n;
+
+  pressKeys({"F2"});
+  EXPECT_TRUE(statusBecomes("Health patched!"));
+  EXPECT_TRUE(healthIs(healthApplied));
+  EXPECT_FALSE(std::filesystem::exists(workDir / "config.ini"));
+  EXPECT_TRUE(std::filesystem::is_directory(inTheWay));
+  EXPECT_TRUE(std::filesystem::is_empty(inTheWay));
+}
+
 }  // namespace
 }  // namespace marrowkit::e2e

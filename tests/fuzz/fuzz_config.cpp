@@ -1,8 +1,8 @@
-// config.ini as the trainer reads it from disk, against the C runtime's own
-// reading of the same bytes: text mode as Windows has it (CR LF becomes LF,
-// CTRL+Z ends the file), lines in pieces of a 6000-character fgets buffer,
-// each piece scanned with "#%s %s" or "$%s %s". The key descriptions go to
-// setKey, whose own rules the key-name target checks.
+// config.ini as the trainer reads it, from disk and handed over a few bytes per
+// read, against the C runtime's own reading of the same bytes: text mode as
+// Windows has it (CR LF becomes LF, CTRL+Z ends the file), lines in pieces of a
+// 6000-character fgets buffer, each piece scanned with "#%s %s" or "$%s %s".
+// The key descriptions go to setKey, whose own rules the key-name target checks.
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include "hotkeys/config.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
+#include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using namespace marrowkit;
 using marrowkit::fuzz::escaped;
+using marrowkit::testing::FakeConfigFiles;
 using marrowkit::testing::FakeGame;
 using marrowkit::testing::FakeProcesses;
 using marrowkit::testing::FakeWindow;
@@ -119,6 +121,24 @@ const std::string& configPath() {
   return path;
 }
 
+void checkLoaded(const Expected& expected, const FakeWindow& window, std::string_view bytes,
+                 const std::string& how) {
+  for (int event = 0; event < keyEventCount; ++event) {
+    const key& got = keyBinds.keys[event];
+    const key& want = expected.bindings.keys[event];
+    FUZZ_CHECK(got.keyCode == want.keyCode && got.shift == want.shift && got.alt == want.alt &&
+                   got.ctrl == want.ctrl && got.readyAt == 0.0,
+               how + ": " + std::string(eventNames[event]) + ": key " + std::to_string(got.keyCode) +
+                   ", expected " + std::to_string(want.keyCode) + " for " + escaped(bytes.substr(0, 300)));
+  }
+  FUZZ_CHECK(sounds == expected.sounds, how + ": " + escaped(bytes.substr(0, 300)));
+  for (int n = 1; n <= 9; ++n) {
+    FUZZ_CHECK(window.text(spawnBox(n)) == expected.spawnTexts[n - 1],
+               how + ": spawn box " + std::to_string(n) + " holds " + escaped(window.text(spawnBox(n))) +
+                   ", expected " + escaped(expected.spawnTexts[n - 1]));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -138,21 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   keyBinds = keybinds();
   sounds = false;
   loadConfig(session, configPath().c_str());
-
-  for (int event = 0; event < keyEventCount; ++event) {
-    const key& got = keyBinds.keys[event];
-    const key& want = expected.bindings.keys[event];
-    FUZZ_CHECK(got.keyCode == want.keyCode && got.shift == want.shift && got.alt == want.alt &&
-                   got.ctrl == want.ctrl && got.readyAt == 0.0,
-               std::string(eventNames[event]) + ": key " + std::to_string(got.keyCode) + ", expected " +
-                   std::to_string(want.keyCode) + " for " + escaped(bytes.substr(0, 300)));
-  }
-  FUZZ_CHECK(sounds == expected.sounds, escaped(bytes.substr(0, 300)));
-  for (int n = 1; n <= 9; ++n) {
-    FUZZ_CHECK(window.text(spawnBox(n)) == expected.spawnTexts[n - 1],
-               "spawn box " + std::to_string(n) + " holds " + escaped(window.text(spawnBox(n))) +
-                   ", expected " + escaped(expected.spawnTexts[n - 1]));
-  }
+  checkLoaded(expected, window, bytes, "from disk");
   // The file is the user's: reading it never changes it.
   {
     std::FILE* file = std::fopen(configPath().c_str(), "rb");
@@ -161,5 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
     FUZZ_CHECK(got == size && std::memcmp(after.data(), data, size) == 0, "config.ini changed");
   }
+
+  // The same bytes handed over a few at a time (the first byte says how many):
+  // where one read ends and the next begins changes nothing.
+  FakeConfigFiles files;
+  files.folder["config.ini"] = {std::string(bytes), std::string(bytes)};
+  files.bytesPerRead = 1 + (size == 0 ? 0 : data[0] % 61);
+  FakeWindow slowWindow;
+  Session slowSession{processes, slowWindow};
+  keyBinds = keybinds();
+  sounds = false;
+  loadConfig(slowSession, files, "config.ini");
+  checkLoaded(expected, slowWindow, bytes, std::to_string(files.bytesPerRead) + " bytes per read");
   return 0;
 }

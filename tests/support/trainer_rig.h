@@ -75,7 +75,9 @@ struct Action {
   std::string text;
 };
 
-inline constexpr char noConfigFile[] = "/nonexistent-marrowkit-folder/config.ini";
+// An empty config.ini: read at start-up, it binds nothing and turns no sound on.
+// (A missing one would be written, or its defaults taken, and bind every key.)
+inline constexpr char noConfigFile[] = "/dev/null";
 inline constexpr int firstHotkey = 0x41;  // event e is bound to the key 0x41 + e
 
 inline CheckedList listOfItem(int item) { return item < 7 ? CheckedList::trainer : CheckedList::time; }

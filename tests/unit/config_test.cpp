@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "hotkeys/config.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
+#include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
@@ -20,6 +23,7 @@ namespace marrowkit {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FakeConfigFiles;
 using testing::FakeGame;
 using testing::FakeProcesses;
 using testing::FakeWindow;
@@ -237,11 +241,12 @@ TEST_F(ConfigTest, EmptyFileBindsNothingAndStaysEmpty) {
   EXPECT_EQ(fs::file_size(path), 0u);
 }
 
-TEST_F(ConfigTest, FileThatCannotBeCreatedLeavesEverythingUnset) {
+TEST_F(ConfigTest, FileThatCannotBeCreatedLeavesNothingAndTheDefaultsHold) {
   path = dir / "missing-folder" / "config.ini";
   load();
-  expectNothingConfigured(window);
-  EXPECT_FALSE(fs::exists(path));
+  expectDefaultsInForce(window);
+  EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
 }
 
 TEST_F(ConfigTest, ExistingUnreadableFileIsNeverOverwritten) {
@@ -256,12 +261,13 @@ TEST_F(ConfigTest, ExistingUnreadableFileIsNeverOverwritten) {
   expectDefaultsInForce(window);
 }
 
-TEST_F(ConfigTest, PathThroughAFileIsNeitherCreatedNorDefaulted) {
+TEST_F(ConfigTest, PathThroughAFileIsNotCreatedAndTheDefaultsHold) {
   writeFile("not a folder");
   path = path / "config.ini";
   load();
-  expectNothingConfigured(window);
+  expectDefaultsInForce(window);
   EXPECT_EQ(fileBytes(dir / "config.ini"), "not a folder");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(ConfigTest, LinkLoopIsLeftAloneAndDefaultsApply) {
@@ -297,7 +303,7 @@ std::string wholeDefaultFile(const fs::path& dir) {
   return fileBytes(elsewhere / "config.ini");
 }
 
-TEST_F(ConfigDeathTest, AFullDiskLeavesNoConfigIniAndTheNextStartWritesItWhole) {
+TEST_F(ConfigDeathTest, AFullDiskLeavesNoConfigIniTheDefaultsHoldAndTheNextStartWritesItWhole) {
   const std::string whole = wholeDefaultFile(dir);
   ASSERT_GT(whole.size(), 1000u);
   EXPECT_EXIT(
@@ -305,9 +311,12 @@ TEST_F(ConfigDeathTest, AFullDiskLeavesNoConfigIniAndTheNextStartWritesItWhole) 
         std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as on a full disk
         limitFileSize(1000);
         load();
-        bool nothingBound = !sounds && window.text(spawnBox(1)).empty();
-        for (const key& r : keyBinds.keys) nothingBound = nothingBound && r.keyCode == -1;
-        std::_Exit(nothingBound ? 0 : 1);
+        // The defaults hold all the same.
+        const bool defaults = sounds && window.text(spawnBox(1)) == "car34" &&
+                              window.text(spawnBox(9)) == "obj06" &&
+                              keyBinds.keys[infinitehealth].keyCode == 0x71 &&
+                              keyBinds.keys[spawn9].keyCode == 0x69;
+        std::_Exit(defaults ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_FALSE(fs::exists(path));
@@ -347,6 +356,84 @@ TEST_F(ConfigTest, ALeftoverTemporaryFileIsReplacedNotWrittenThrough) {
   EXPECT_FALSE(fs::is_symlink(path));
   EXPECT_FALSE(fs::exists(fs::symlink_status(path.string() + ".tmp")));
   expectDefaultsInForce(window);
+}
+
+// Where config.ini is missing and writing it fails, this start runs on the
+// defaults all the same and leaves nothing behind. A rename that is denied (a
+// virus scanner or the search indexer holds the new file for a moment) is
+// tried again, ten times in all, over 950 ms of pauses; a rename onto a name
+// that another start has taken meanwhile is not, and that start's file is read.
+const std::string anotherStartsFile = "#antiheat f7\r\n$spawn3 car12\r\n";
+
+enum class InForce { defaults, anotherStartsFile };
+
+struct WriteCase {
+  int line;
+  void (*arrange)(FakeConfigFiles&);
+  InForce inForce;
+  std::map<std::string, std::string> folderAfter;  // file name: bytes
+  int renames;
+  int pausedMs;
+};
+
+const WriteCase writeCases[] = {
+    {__LINE__, [](FakeConfigFiles&) {}, InForce::defaults, {{"config.ini", defaultFileBytes}}, 1, 0},
+    // The file cannot be opened for writing (a read-only folder, no right to create).
+    {__LINE__, [](FakeConfigFiles& f) { f.refuseCreate = true; }, InForce::defaults, {}, 0, 0},
+    // A write comes up short: the disk is full from the first byte, midway, or at the last byte.
+    {__LINE__, [](FakeConfigFiles& f) { f.diskFullAt = 0; }, InForce::defaults, {}, 0, 0},
+    {__LINE__, [](FakeConfigFiles& f) { f.diskFullAt = 1000; }, InForce::defaults, {}, 0, 0},
+    {__LINE__, [](FakeConfigFiles& f) { f.diskFullAt = defaultFileBytes.size() - 1; }, InForce::defaults, {}, 0, 0},
+    {__LINE__, [](FakeConfigFiles& f) { f.diskFullAt = defaultFileBytes.size(); }, InForce::defaults,
+     {{"config.ini", defaultFileBytes}}, 1, 0},
+    {__LINE__, [](FakeConfigFiles& f) { f.failFlush = true; }, InForce::defaults, {}, 0, 0},
+    {__LINE__, [](FakeConfigFiles& f) { f.failClose = true; }, InForce::defaults, {}, 0, 0},
+    // The rename is denied once, then granted; granted only on the last try; denied for good.
+    {__LINE__, [](FakeConfigFiles& f) { f.renameDenials = 1; }, InForce::defaults,
+     {{"config.ini", defaultFileBytes}}, 2, 10},
+    {__LINE__, [](FakeConfigFiles& f) { f.renameDenials = 9; }, InForce::defaults,
+     {{"config.ini", defaultFileBytes}}, 10, 950},
+    {__LINE__, [](FakeConfigFiles& f) { f.renameDenials = 10; }, InForce::defaults, {}, 10, 950},
+    {__LINE__, [](FakeConfigFiles& f) { f.renameDenials = 1000000; }, InForce::defaults, {}, 10, 950},
+    // The rename fails for another reason: no second try.
+    {__LINE__, [](FakeConfigFiles& f) { f.renameFails = true; }, InForce::defaults, {}, 1, 0},
+    // Another start has written config.ini meanwhile: it is kept and read.
+    {__LINE__, [](FakeConfigFiles& f) { f.appearsBeforeRename = anotherStartsFile; },
+     InForce::anotherStartsFile, {{"config.ini", anotherStartsFile}}, 1, 0},
+    {__LINE__,
+     [](FakeConfigFiles& f) {
+       f.appearsBeforeRename = anotherStartsFile;
+       f.renameDenials = 1;
+     },
+     InForce::anotherStartsFile, {{"config.ini", anotherStartsFile}}, 2, 10},
+};
+
+TEST_F(ConfigTest, WritingFailuresLeaveNothingBehindAndTheDefaultsHold) {
+  for (const WriteCase& c : writeCases) {
+    SCOPED_TRACE(c.line);
+    keyBinds = keybinds();
+    sounds = false;
+    FakeWindow freshWindow;
+    Session freshSession{processes, freshWindow};
+    FakeConfigFiles files;
+    c.arrange(files);
+    loadConfig(freshSession, files, "config.ini");
+
+    if (c.inForce == InForce::defaults) {
+      expectDefaultsInForce(freshWindow);
+    } else {
+      for (int event = 0; event < keyEventCount; ++event)
+        EXPECT_EQ(keyBinds.keys[event].keyCode, event == antiheat ? 0x76 : -1) << keyEventNames[event];
+      EXPECT_FALSE(sounds);
+      for (int n = 1; n <= 9; ++n) EXPECT_EQ(freshWindow.text(spawnBox(n)), n == 3 ? "car12" : "") << n;
+    }
+    EXPECT_EQ(files.bytes(), c.folderAfter);
+    // What config.ini holds is on the disk before it takes the name.
+    EXPECT_EQ(files.afterPowerCut(), c.folderAfter);
+    EXPECT_EQ(files.renames, c.renames);
+    EXPECT_EQ(files.pauses.size(), static_cast<std::size_t>(c.renames > 0 ? c.renames - 1 : 0));
+    EXPECT_EQ(std::accumulate(files.pauses.begin(), files.pauses.end(), 0), c.pausedMs);
+  }
 }
 
 struct BindingCase {
@@ -400,27 +487,85 @@ const BindingCase bindingCases[] = {
     {__LINE__, "#antiheat" + std::string(5988, ' ') + "f6\n", antiheat, 0x75, false},
     {__LINE__, "#antiheat" + std::string(5989, ' ') + "f6\n", antiheat, 0x46, false},
     {__LINE__, "#antiheat" + std::string(5990, ' ') + "f6\n", -1, 0, false},
+    {__LINE__, "#antiheat" + std::string(5988, ' ') + "f6\r\n#antiheat f7\r\n", antiheat, 0x76, false},
+    {__LINE__, "#antiheat" + std::string(5987, ' ') + "f6\r\n#antiheat !f7\r\n", antiheat, 0x76, true},
+    // A line of three pieces, the second and third each a binding line.
+    {__LINE__, ";" + longLinePad + "#antiheat f6" + std::string(5987, ' ') + "#antiheat !f7\n",
+     antiheat, 0x76, true},
+    // The piece boundary is kept across a hundred pieces of one line.
+    {__LINE__, std::string(100 * 5999, ';') + "#antiheat f6\n", antiheat, 0x75, false},
+    {__LINE__, std::string(100 * 5999 + 1, ';') + "#antiheat f6\n", -1, 0, false},
+    {__LINE__, std::string(100 * 5999 - 1, ';') + "#antiheat f6\n", -1, 0, false},
+    {__LINE__, std::string(1 << 20, ';') + "\n#antiheat f6\n", antiheat, 0x75, false},
+    // A line that fits with its line feed is one piece: the next line starts anew.
+    {__LINE__, ";" + longLinePad.substr(1) + "\n#antiheat f6\n", antiheat, 0x75, false},
+    // Many short lines before the binding.
+    {__LINE__, [] {
+       std::string text;
+       for (int i = 0; i < 100000; ++i) text += "; line " + std::to_string(i) + "\r\n";
+       return text + "#antiheat f6\r\n";
+     }(),
+     antiheat, 0x75, false},
     // CTRL+Z ends the file as Windows' text mode reads it, also within a line.
     {__LINE__, "#antiheat f6\n\x1A\n#antiheat f7\n", antiheat, 0x75, false},
     {__LINE__, "#antiheat f6\r\n\x1A\r\n#antiheat !f7\r\n", antiheat, 0x75, false},
     {__LINE__, "\x1A\n#antiheat f6\n", -1, 0, false},
     {__LINE__, "#antiheat f6\x1A" "7\n#antiheat f8\n", antiheat, 0x75, false},
     {__LINE__, ";" + longLinePad + "\x1A\n#antiheat f6\n", -1, 0, false},
+    {__LINE__, ";" + longLinePad + "#antiheat f6\x1A" "7\n#antiheat f8\n", antiheat, 0x75, false},
+    {__LINE__, ";" + longLinePad + "\x1A#antiheat f6\n", -1, 0, false},
+    {__LINE__, std::string(100 * 5999, ';') + "#antiheat f6\n\x1A#antiheat f7\n", antiheat, 0x75, false},
+    {__LINE__, std::string(100 * 5999, ';') + "\x1A#antiheat f6\n", -1, 0, false},
+    // The mark ends the file also behind a NUL, which only ends the scan of its line.
+    {__LINE__, std::string("#antiheat f6\0\x1A\n#antiheat f7\n", 27), antiheat, 0x75, false},
 };
+
+void expectOnlyBinding(const BindingCase& c) {
+  for (int event = 0; event < keyEventCount; ++event) {
+    SCOPED_TRACE(keyEventNames[event]);
+    const key& r = keyBinds.keys[event];
+    EXPECT_EQ(r.keyCode, event == c.event ? c.keyCode : -1);
+    EXPECT_EQ(r.shift, event == c.event && c.shift);
+    EXPECT_FALSE(r.alt || r.ctrl);
+  }
+}
 
 TEST_F(ConfigTest, BindingLines) {
   for (const BindingCase& c : bindingCases) {
     SCOPED_TRACE(c.line);
     keyBinds = keybinds();
     loadText(c.text);
-    for (int event = 0; event < keyEventCount; ++event) {
-      SCOPED_TRACE(keyEventNames[event]);
-      const key& r = keyBinds.keys[event];
-      EXPECT_EQ(r.keyCode, event == c.event ? c.keyCode : -1);
-      EXPECT_EQ(r.shift, event == c.event && c.shift);
-      EXPECT_FALSE(r.alt || r.ctrl);
+    expectOnlyBinding(c);
+  }
+}
+
+// The file is read a part at a time; where one read ends and the next begins
+// changes nothing, whether at a line feed, a piece boundary or the mark.
+TEST_F(ConfigTest, BindingLinesWhateverEachReadGives) {
+  for (const std::size_t perRead : {1, 2, 3, 4096, 5998, 5999, 6000, 11999, 65535, 65536, 65537}) {
+    SCOPED_TRACE(perRead);
+    for (const BindingCase& c : bindingCases) {
+      if (perRead < 4 && c.text.size() > 100000) continue;  // one byte at a time: the short rows
+      SCOPED_TRACE(c.line);
+      keyBinds = keybinds();
+      FakeConfigFiles files;
+      files.folder["config.ini"] = {c.text, c.text};
+      files.bytesPerRead = perRead;
+      loadConfig(session, files, "config.ini");
+      expectOnlyBinding(c);
+      EXPECT_EQ(files.bytes(), (std::map<std::string, std::string>{{"config.ini", c.text}}));
     }
   }
+}
+
+TEST_F(ConfigTest, AFileThatCannotBeReadIsKeptAndTheDefaultsHold) {
+  FakeConfigFiles files;
+  files.folder["config.ini"] = {"#antiheat f7\n", "#antiheat f7\n"};
+  files.readFails = true;
+  loadConfig(session, files, "config.ini");
+  expectDefaultsInForce(window);
+  EXPECT_EQ(files.bytes(), (std::map<std::string, std::string>{{"config.ini", "#antiheat f7\n"}}));
+  EXPECT_EQ(files.renames, 0);
 }
 
 struct SettingCase {

@@ -64,7 +64,8 @@ TEST(PointerCells, AreReadAsFourBytesAndFollowedAsUnsigned32BitAddresses) {
   NoSound sound;
   KeepRunning lifetime;
   keyBinds = keybinds();
-  Trainer trainer(processes, window, keys, desktop, sound, lifetime, "/nonexistent-dir/config.ini");
+  // config.ini is an empty file: the start-up binds no key.
+  Trainer trainer(processes, window, keys, desktop, sound, lifetime, "/dev/null");
   ASSERT_TRUE(trainer.InitHook());
   Session& session = trainer.session();
   EXPECT_EQ(session.playerBlockAddress, playerBlock);

@@ -53,7 +53,8 @@ struct TrainerTest : ::testing::Test {
   FakeDesktop desktop;
   SilentSound sound;
   RecordingLifetime lifetime;
-  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, "/nonexistent-dir/config.ini"};
+  // config.ini is an empty file: the start-up binds no key.
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, "/dev/null"};
 
   void SetUp() override {
     curTime = 0.0;
