@@ -267,8 +267,8 @@ Size layoutClientSize(CharCell cell) {
 Size dpiScaledWindowSize(Size client, CharCell from, CharCell to, Size frameAtNewDpi) {
   const Size layoutBefore = layoutClientSize(from);
   const Size layoutAfter = layoutClientSize(to);
+  // A client of the layout's own size comes out at exactly the new layout's.
   const auto along = [](int now, int before, int after) {
-    if (now == before) return after;
     return static_cast<int>(std::lround(static_cast<double>(now) * after / before));
   };
   return {along(client.width, layoutBefore.width, layoutAfter.width) + frameAtNewDpi.width,

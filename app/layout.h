@@ -175,9 +175,10 @@ Size layoutClientSize(CharCell cell);
 // laid out with cell `from` needs once its font has cell `to` and its frame
 // (window minus client) is `frameAtNewDpi`. This, not Windows' own guess (the
 // window scaled by the ratio of the DPIs), is the answer to a move between
-// monitors, since font sizes do not follow that ratio. A client axis of the
-// layout's own size becomes the layout's size in the new cell; one the user
-// has sized keeps its proportion to the layout.
+// monitors, since font sizes do not follow that ratio. The client area keeps
+// its proportion to the layout: a window of the layout's size gets the
+// layout's size in the new cell, one the user has sized stays as much larger
+// or smaller than the layout.
 Size dpiScaledWindowSize(Size client, CharCell from, CharCell to, Size frameAtNewDpi);
 
 }  // namespace marrowkit::layout

@@ -232,12 +232,17 @@ void Form1::onDpiChanged(int dpi, const RECT& suggested) {
 // window that gives the layout its client area in the font at that DPI, so
 // that the rectangle then suggested fits the layout exactly.
 bool Form1::onGetDpiScaledSize(int dpi, SIZE& size) {
-  RECT client{};
-  if (dpi <= 0 || !GetClientRect(hwnd_, &client)) return false;
+  RECT now{};
+  if (dpi <= 0 || !GetWindowRect(hwnd_, &now)) return false;
+  // The client area is the window less its frame at the DPI it is laid out
+  // for; Windows draws the frame at that DPI, Wine at the system's whatever
+  // it was told, and so the answer stays the layout's under both.
+  const RECT frameNow = frameFor(0, 0, fonts_.dpi());
   const RECT frame = frameFor(0, 0, dpi);
+  const layout::Size client{(now.right - now.left) - (frameNow.right - frameNow.left),
+                            (now.bottom - now.top) - (frameNow.bottom - frameNow.top)};
   const layout::Size window = layout::dpiScaledWindowSize(
-      {client.right - client.left, client.bottom - client.top}, fonts_.cell(), fonts_.cellAt(dpi),
-      {frame.right - frame.left, frame.bottom - frame.top});
+      client, fonts_.cell(), fonts_.cellAt(dpi), {frame.right - frame.left, frame.bottom - frame.top});
   size.cx = window.width;
   size.cy = window.height;
   return true;
