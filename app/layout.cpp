@@ -259,6 +259,22 @@ int fontPixelHeight(int centiPoints, int dpi) {
                                        : -((-product + half) / centiPointsPerInch));
 }
 
+Size layoutClientSize(CharCell cell) {
+  const Rect client = scaled({0, 0, clientWidth, clientHeight}, fontScale(cell.width, cell.height));
+  return {client.width, client.height};
+}
+
+Size dpiScaledWindowSize(Size client, CharCell from, CharCell to, Size frameAtNewDpi) {
+  const Size layoutBefore = layoutClientSize(from);
+  const Size layoutAfter = layoutClientSize(to);
+  // A client of the layout's own size comes out at exactly the new layout's.
+  const auto along = [](int now, int before, int after) {
+    return static_cast<int>(std::lround(static_cast<double>(now) * after / before));
+  };
+  return {along(client.width, layoutBefore.width, layoutAfter.width) + frameAtNewDpi.width,
+          along(client.height, layoutBefore.height, layoutAfter.height) + frameAtNewDpi.height};
+}
+
 Rect scaled(const Rect& rect, Scale scale) {
   auto along = [](int v, double factor) { return static_cast<int>(std::lround(v * factor)); };
   return {along(rect.x, scale.x), along(rect.y, scale.y), along(rect.width, scale.x),

@@ -153,4 +153,32 @@ int listItemHeight(const FontMetrics& metrics);
 // size in hundredths of a point at a DPI, rounded as MulDiv rounds.
 int fontPixelHeight(int centiPoints, int dpi);
 
+// The window's two fonts: the toolkit's default for every control, and the
+// status line's own.
+struct FontSpec {
+  std::wstring_view face;
+  int centiPoints;
+};
+inline constexpr FontSpec dialogFont{L"Microsoft Sans Serif", 825};
+inline constexpr FontSpec statusFont{L"Verdana", 800};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// The client area that the layout takes with a font of this cell.
+Size layoutClientSize(CharCell cell);
+
+// The window size, frame included, that a window of client area `client`
+// laid out with cell `from` needs once its font has cell `to` and its frame
+// (window minus client) is `frameAtNewDpi`. This, not Windows' own guess (the
+// window scaled by the ratio of the DPIs), is the answer to a move between
+// monitors, since font sizes do not follow that ratio. The client area keeps
+// its proportion to the layout: a window of the layout's size gets the
+// layout's size in the new cell, one the user has sized stays as much larger
+// or smaller than the layout.
+Size dpiScaledWindowSize(Size client, CharCell from, CharCell to, Size frameAtNewDpi);
+
 }  // namespace marrowkit::layout

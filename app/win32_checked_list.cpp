@@ -136,7 +136,7 @@ void Form1::setHelp(std::wstring_view text) {
 
 void Form1::onMeasureItem(MEASUREITEMSTRUCT& item) const {
   if (item.CtlType == ODT_LISTBOX) {
-    item.itemHeight = static_cast<UINT>(layout::listItemHeight(metrics_));
+    item.itemHeight = static_cast<UINT>(layout::listItemHeight(fonts_.metrics()));
   }
 }
 
@@ -199,7 +199,7 @@ void Form1::drawCentredLabel(const DRAWITEMSTRUCT& item) {
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
       GetWindowTextW(item.hwndItem, text.data(), static_cast<int>(text.size()))));
-  HGDIOBJ oldFont = SelectObject(dc, isStatus ? statusFont_ : defaultFont_);
+  HGDIOBJ oldFont = SelectObject(dc, static_cast<HFONT>(isStatus ? fonts_.status() : fonts_.dialog()));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));  // ActiveCaptionText
   const int textLength = static_cast<int>(text.size());

@@ -24,47 +24,14 @@ constexpr UINT_PTR updateTimerId = 1;
 constexpr int iconGroup = 103;
 constexpr COLORREF whiteSmoke = RGB(245, 245, 245);
 
-// The controls' default font, as Windows Forms chooses it.
-constexpr wchar_t defaultFontFace[] = L"Microsoft Sans Serif";
-constexpr int defaultFontCentiPoints = 825;
-constexpr wchar_t statusFontFace[] = L"Verdana";
-constexpr int statusFontCentiPoints = 800;
-
 constexpr DWORD formStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD formExStyle = WS_EX_CONTROLPARENT;
+// Sent by Windows 10 1703 and later before WM_DPICHANGED; the headers declare
+// it only for programs that require Windows 10.
+constexpr UINT getDpiScaledSizeMessage = 0x02E4;  // WM_GETDPISCALEDSIZE
 
-HFONT makeFont(const wchar_t* face, int centiPoints, int dpi) {
-  LOGFONTW font{};
-  font.lfHeight = -layout::fontPixelHeight(centiPoints, dpi);
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfQuality = DEFAULT_QUALITY;
-  lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-  return CreateFontIndirectW(&font);
-}
-
-// What the window's scale is taken from: the text metrics of the font and the
-// width of the letters that the toolkit measures a font by.
-layout::FontMetrics measure(HFONT font) {
-  layout::FontMetrics metrics;
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
-  TEXTMETRICW text{};
-  if (GetTextMetricsW(screen, &text)) {
-    metrics.averageCharWidth = text.tmAveCharWidth;
-    metrics.height = text.tmHeight;
-    metrics.variablePitch = (text.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
-  }
-  const std::wstring letters(layout::scaleLetters);
-  SIZE extent{};
-  if (GetTextExtentPoint32W(screen, letters.c_str(), static_cast<int>(letters.size()), &extent)) {
-    metrics.letterExtent = extent.cx;
-  }
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  return metrics;
-}
+HFONT hfont(FontMaker::Font font) { return static_cast<HFONT>(font); }
 
 // The per-monitor DPI functions came with Windows 10; on older systems the
 // window lives at the system DPI.
@@ -143,14 +110,52 @@ ClassStyle classStyleOf(const layout::Control& control) {
 
 }  // namespace
 
+namespace win32 {
+
+FontMaker::Font GdiFonts::make(const layout::FontSpec& spec, int dpi) {
+  LOGFONTW font{};
+  font.lfHeight = -layout::fontPixelHeight(spec.centiPoints, dpi);
+  font.lfWeight = FW_NORMAL;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfQuality = DEFAULT_QUALITY;
+  const std::wstring face(spec.face);
+  lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
+  return CreateFontIndirectW(&font);
+}
+
+// What the window's scale is taken from: the text metrics of the font and the
+// width of the letters that the toolkit measures a font by.
+layout::FontMetrics GdiFonts::measure(Font font) {
+  layout::FontMetrics metrics;
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, hfont(font));
+  TEXTMETRICW text{};
+  if (GetTextMetricsW(screen, &text)) {
+    metrics.averageCharWidth = text.tmAveCharWidth;
+    metrics.height = text.tmHeight;
+    metrics.variablePitch = (text.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
+  }
+  const std::wstring letters(layout::scaleLetters);
+  SIZE extent{};
+  if (GetTextExtentPoint32W(screen, letters.c_str(), static_cast<int>(letters.size()), &extent)) {
+    metrics.letterExtent = extent.cx;
+  }
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return metrics;
+}
+
+void GdiFonts::release(Font font) { DeleteObject(hfont(font)); }
+
+}  // namespace win32
+
 Form1::Form1(HINSTANCE instance)
     : instance_(instance),
       trainer_(processes_, *this, keyboard_, desktop_, sound_, lifetime_) {}
 
 Form1::~Form1() {
+  // The controls go before the fonts that they use.
   if (hwnd_) DestroyWindow(hwnd_);
-  if (defaultFont_) DeleteObject(defaultFont_);
-  if (statusFont_) DeleteObject(statusFont_);
   if (whiteSmoke_) DeleteObject(whiteSmoke_);
 }
 
@@ -171,31 +176,26 @@ HWND Form1::control(int controlId) const {
 // ---------------------------------------------------------------- building
 
 void Form1::applyDpi(int dpi) {
-  HFONT oldDefault = defaultFont_;
-  HFONT oldStatus = statusFont_;
-  dpi_ = dpi;
-  defaultFont_ = makeFont(defaultFontFace, defaultFontCentiPoints, dpi);
-  statusFont_ = makeFont(statusFontFace, statusFontCentiPoints, dpi);
-  metrics_ = measure(defaultFont_);
-  scale_ = layout::fontScale(metrics_);
+  fonts_.applyDpi(dpi, *this);
+  scale_ = fonts_.scale();
+}
+
+void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
   for (const auto& c : layout::controls()) {
     if (HWND hwnd = control(c.id)) {
-      HFONT font = c.kind == layout::Kind::statusLabel ? statusFont_ : defaultFont_;
-      SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+      WindowFonts::Font font = c.kind == layout::Kind::statusLabel ? status : dialog;
+      SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(hfont(font)), FALSE);
     }
   }
-  // Only now that no control holds them any more.
-  if (oldDefault) DeleteObject(oldDefault);
-  if (oldStatus) DeleteObject(oldStatus);
 }
 
 // The window rectangle, frame included, around a client area of this size at
-// the window's DPI.
-RECT Form1::frameFor(int width, int height) const {
+// a DPI.
+RECT Form1::frameFor(int width, int height, int dpi) const {
   using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   static const auto adjustForDpi = user32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
   RECT frame{0, 0, width, height};
-  if (!adjustForDpi || !adjustForDpi(&frame, formStyle, FALSE, formExStyle, static_cast<UINT>(dpi_))) {
+  if (!adjustForDpi || !adjustForDpi(&frame, formStyle, FALSE, formExStyle, static_cast<UINT>(dpi))) {
     AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
   }
   return frame;
@@ -208,7 +208,7 @@ void Form1::layOut() {
     SetWindowPos(control(c.id), nullptr, r.x, r.y, r.width, r.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (layout::listOf(c.id)) {
-      SendMessageW(control(c.id), LB_SETITEMHEIGHT, 0, layout::listItemHeight(metrics_));
+      SendMessageW(control(c.id), LB_SETITEMHEIGHT, 0, layout::listItemHeight(fonts_.metrics()));
     }
   }
   placePages();
@@ -226,6 +226,26 @@ void Form1::onDpiChanged(int dpi, const RECT& suggested) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   takingSuggestedRect_ = false;
   layOut();
+}
+
+// Windows asks before it suggests a rectangle for a new DPI. The answer is the
+// window that gives the layout its client area in the font at that DPI, so
+// that the rectangle then suggested fits the layout exactly.
+bool Form1::onGetDpiScaledSize(int dpi, SIZE& size) {
+  RECT now{};
+  if (dpi <= 0 || !GetWindowRect(hwnd_, &now)) return false;
+  // The client area is the window less its frame at the DPI it is laid out
+  // for; Windows draws the frame at that DPI, Wine at the system's whatever
+  // it was told, and so the answer stays the layout's under both.
+  const RECT frameNow = frameFor(0, 0, fonts_.dpi());
+  const RECT frame = frameFor(0, 0, dpi);
+  const layout::Size client{(now.right - now.left) - (frameNow.right - frameNow.left),
+                            (now.bottom - now.top) - (frameNow.bottom - frameNow.top)};
+  const layout::Size window = layout::dpiScaledWindowSize(
+      client, fonts_.cell(), fonts_.cellAt(dpi), {frame.right - frame.left, frame.bottom - frame.top});
+  size.cx = window.width;
+  size.cy = window.height;
+  return true;
 }
 
 bool Form1::create() {
@@ -255,7 +275,8 @@ bool Form1::create() {
   RegisterClassExW(&page);
 
   const auto centred = [this] {
-    const RECT frame = frameFor(scaleX(layout::clientWidth), scaleY(layout::clientHeight));
+    const RECT frame =
+        frameFor(scaleX(layout::clientWidth), scaleY(layout::clientHeight), fonts_.dpi());
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     RECT work{};
@@ -273,7 +294,7 @@ bool Form1::create() {
                           instance_, this);
   if (!hwnd_) return false;
   // A monitor whose DPI is not the system's gets the layout at its own.
-  if (const int dpi = dpiOf(hwnd_); dpi != dpi_) {
+  if (const int dpi = dpiOf(hwnd_); dpi != fonts_.dpi()) {
     applyDpi(dpi);
     placed = centred();
     SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left,
@@ -305,8 +326,9 @@ HWND Form1::createControl(const layout::Control& c) {
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_,
                               nullptr);
   controls_[c.id] = hwnd;
-  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(
-                                     c.kind == layout::Kind::statusLabel ? statusFont_ : defaultFont_),
+  SendMessageW(hwnd, WM_SETFONT,
+               reinterpret_cast<WPARAM>(hfont(c.kind == layout::Kind::statusLabel ? fonts_.status()
+                                                                                 : fonts_.dialog())),
                FALSE);
   if (c.maxLength > 0) SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(c.maxLength), 0);
   return hwnd;
@@ -494,6 +516,8 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
                               scaleY(layout::maxTrackSize.height)};
       return 0;
     }
+    case getDpiScaledSizeMessage:
+      return onGetDpiScaledSize(static_cast<int>(wParam), *reinterpret_cast<SIZE*>(lParam)) ? TRUE : FALSE;
     case WM_DPICHANGED:
       onDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;

@@ -15,10 +15,20 @@
 #include "app/trainer.h"
 #include "app/win32_platform.h"
 #include "app/window.h"
+#include "app/window_fonts.h"
 
 namespace marrowkit {
 
-class Form1 final : public TrainerWindow {
+namespace win32 {
+class GdiFonts final : public FontMaker {
+ public:
+  Font make(const layout::FontSpec& spec, int dpi) override;
+  layout::FontMetrics measure(Font font) override;
+  void release(Font font) override;
+};
+}  // namespace win32
+
+class Form1 final : public TrainerWindow, private WindowFonts::Controls {
  public:
   explicit Form1(HINSTANCE instance);
   ~Form1() override;
@@ -63,10 +73,12 @@ class Form1 final : public TrainerWindow {
   // The fonts at `dpi`, their metrics and the scale that follows from them;
   // controls already built take the new fonts.
   void applyDpi(int dpi);
+  void useFonts(WindowFonts::Font dialog, WindowFonts::Font status) override;
   // Moves and sizes every control to the current scale.
   void layOut();
   void onDpiChanged(int dpi, const RECT& suggested);
-  RECT frameFor(int clientWidth, int clientHeight) const;
+  bool onGetDpiScaledSize(int dpi, SIZE& size);
+  RECT frameFor(int clientWidth, int clientHeight, int dpi) const;
   HWND createControl(const layout::Control& control);
   void placePages();
   void showPage(int index);
@@ -99,11 +111,9 @@ class Form1 final : public TrainerWindow {
 
   HWND hwnd_ = nullptr;
   std::unordered_map<int, HWND> controls_;
-  layout::FontMetrics metrics_;
+  win32::GdiFonts gdiFonts_;
+  WindowFonts fonts_{gdiFonts_};
   layout::Scale scale_;
-  int dpi_ = 96;
-  HFONT defaultFont_ = nullptr;
-  HFONT statusFont_ = nullptr;
   HBRUSH whiteSmoke_ = nullptr;
   HWND lastFocus_ = nullptr;
   bool started_ = false;  // the start-up has finished: activation and ticks count

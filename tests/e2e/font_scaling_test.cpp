@@ -73,8 +73,9 @@ TEST_F(FontScaling, CheckedListItemsAreTheFontsHeightAndTwoPixelsHigh) {
   EXPECT_GE(tree.at(id::checkedListBox2).clientH, 2 * (font.height + 2));
 }
 
-// A move to a monitor of 144 DPI: the window takes the rectangle that it is
-// given, and its controls the places that the dialog font at 144 DPI gives.
+// A move to a monitor of 144 DPI on a Windows that does not ask the window
+// for its size first (before 10 1703): the window takes the rectangle that it
+// is given, and its controls the places that the dialog font at 144 DPI gives.
 TEST_F(FontScaling, ADpiChangeTakesTheSuggestedRectangleAndScalesTheLayoutByTheNewFont) {
   const FontMeasure font = measureDialogFont(144);
   const int cellX = cellWidth(font);
@@ -122,6 +123,182 @@ TEST_F(FontScaling, ADpiChangeTakesTheSuggestedRectangleAndScalesTheLayoutByTheN
     EXPECT_EQ(tree.at(page).clientH, scaledBy(203, cellY, designHeight));
   }
   EXPECT_EQ(tree.at(id::checkedListBox2).itemHeight, font.height + 2);
+}
+
+struct ClientSize {
+  int w = 0;
+  int h = 0;
+};
+
+// The layout's client area in the dialog font at `dpi`, as this prefix draws it.
+ClientSize layoutClientAt(int dpi) {
+  const FontMeasure font = measureDialogFont(dpi);
+  return {scaledBy(225, cellWidth(font), designWidth), scaledBy(406, font.height, designHeight)};
+}
+
+// Every control within its parent's client area, and the window's last line,
+// the credit line, shown whole.
+void expectEveryControlInsideItsParent(const WindowTree& tree) {
+  for (const auto& [controlId, control] : tree.controls) {
+    // The tab control's own scroll arrows (id 0), there and hidden while
+    // the tabs fit, are not the window's.
+    if (controlId == 0) continue;
+    SCOPED_TRACE(testing::Message() << "control " << controlId << " (" << control.className << ", "
+                                    << (control.visible ? "shown" : "hidden") << ") in " << control.parent);
+    const int parentW = control.parent == 0 ? tree.clientW : tree.at(control.parent).clientW;
+    const int parentH = control.parent == 0 ? tree.clientH : tree.at(control.parent).clientH;
+    EXPECT_GE(control.x, 0);
+    EXPECT_GE(control.y, 0);
+    EXPECT_LE(control.x + control.w, parentW);
+    EXPECT_LE(control.y + control.h, parentH);
+  }
+  const Control& credit = tree.at(id::label2);
+  EXPECT_TRUE(credit.visible);
+  EXPECT_LE(credit.y + credit.h, tree.clientH) << "the credit line is cut off";
+}
+
+// The prefix's system DPI, which Wine reads when a program starts; back to
+// 96 when the test ends.
+class SystemDpi {
+ public:
+  explicit SystemDpi(int dpi) { set(std::to_string(dpi)); }
+  SystemDpi(const SystemDpi&) = delete;
+  SystemDpi& operator=(const SystemDpi&) = delete;
+  ~SystemDpi() { set("96"); }
+
+ private:
+  static void set(const std::string& dpi) {
+    const RunResult result = WineWorld::get().wine(
+        {"reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", dpi, "/f"},
+        60s);
+    if (result.exitCode != 0) throw HarnessError("cannot set LogPixels to " + dpi + ": " + result.out);
+  }
+};
+
+struct DpiMove {
+  int agreedW = 0, agreedH = 0;  // the size the window answered with
+  bool answered = false;
+  bool differsFromRatio = false;  // Windows' own guess would have been another size
+  int frameW = 0, frameH = 0;     // the frame at the new DPI, AdjustWindowRectExForDpi's
+};
+
+// WM_GETDPISCALEDSIZE, then WM_DPICHANGED with the size agreed; waits until
+// the window has taken that size.
+DpiMove moveToDpi(int from, int to) {
+  const Answer answer = inspectOk({"dpimove", trainerTitle, std::to_string(from), std::to_string(to)});
+  const Record* asked = answer.first("dpiscaledsize");
+  const Record* frame = answer.first("frame");
+  if (!asked || !frame) throw HarnessError("no answer to the DPI change: " + answer.raw);
+  DpiMove move{asked->number("w"), asked->number("h"), asked->number("answered") == 1,
+               asked->number("w") != asked->number("ratiow") || asked->number("h") != asked->number("ratioh"),
+               frame->number("w"), frame->number("h")};
+  WindowTree tree;
+  if (!eventually([&] {
+        tree = windowTree(trainerTitle);
+        return tree.w == move.agreedW && tree.h == move.agreedH;
+      }))
+    ADD_FAILURE() << "the window is " << tree.w << " x " << tree.h << ", not the agreed " << move.agreedW << " x "
+                  << move.agreedH;
+  return move;
+}
+
+// Asked for its size at another DPI, the window answers with the layout's
+// client area in the font at that DPI and the frame at that DPI.
+void expectTheLayoutsWindowAt(const DpiMove& move, const ClientSize& layout) {
+  EXPECT_TRUE(move.answered) << "WM_GETDPISCALEDSIZE left to Windows' guess";
+  EXPECT_EQ(move.agreedW, layout.w + move.frameW);
+  EXPECT_EQ(move.agreedH, layout.h + move.frameH);
+}
+
+struct StartDpi {
+  int system;  // the prefix's DPI when the trainer starts
+  int other;   // the monitor it is moved to and back from
+};
+
+class StartedAtASystemDpi : public TrainerTest, public testing::WithParamInterface<StartDpi> {};
+
+// Started at the system DPI, the layout is the font's at that DPI and fits
+// the window. Moved to a monitor of another DPI, the window asks for the
+// layout's size there; moved back, its client area is the layout's again.
+// (Wine draws the frame at the system DPI whatever the window is told, so the
+// client area is compared where the two DPIs meet, at the system's.)
+TEST_P(StartedAtASystemDpi, TheLayoutFitsAndEachMoveAsksForTheLayoutsSize) {
+  const StartDpi dpi = GetParam();
+  const SystemDpi systemDpi(dpi.system);
+  const ClientSize layout = layoutClientAt(dpi.system);
+  startGameAndTrainer();
+
+  WindowTree tree = windowTree(trainerTitle);
+  EXPECT_EQ(tree.clientW, layout.w);
+  EXPECT_EQ(tree.clientH, layout.h);
+  expectEveryControlInsideItsParent(tree);
+
+  const DpiMove there = moveToDpi(dpi.system, dpi.other);
+  expectTheLayoutsWindowAt(there, layoutClientAt(dpi.other));
+  EXPECT_TRUE(there.differsFromRatio) << "a pair of DPIs where Windows' guess would have done as well";
+
+  const DpiMove back = moveToDpi(dpi.other, dpi.system);
+  expectTheLayoutsWindowAt(back, layout);
+  tree = windowTree(trainerTitle);
+  EXPECT_EQ(tree.clientW, layout.w);
+  EXPECT_EQ(tree.clientH, layout.h);
+  expectEveryControlInsideItsParent(tree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, StartedAtASystemDpi,
+                         testing::Values(StartDpi{120, 192}, StartDpi{144, 96}, StartDpi{192, 120}),
+                         [](const testing::TestParamInfo<StartDpi>& info) {
+                           return "At" + std::to_string(info.param.system) + "Via" + std::to_string(info.param.other);
+                         });
+
+struct GuiObjects {
+  int gdi = 0;
+  int user = 0;
+  int error = 0;
+};
+
+GuiObjects trainerGuiObjects() {
+  const Answer answer = inspectOk({"guiresources", "marrowkit.exe"});
+  const Record* counts = answer.first("guiresources");
+  if (!counts) throw HarnessError("no object counts: " + answer.raw);
+  return {counts->number("gdi"), counts->number("user"), counts->number("error")};
+}
+
+// Twenty moves between monitors leave the window as it was and cost it no
+// GDI or USER objects: each change makes fonts for the new DPI and must
+// release the old ones, and places regions and controls anew.
+TEST_F(FontScaling, TwentyDpiChangesLeaveTheLayoutAndTheObjectCountsAsTheyWere) {
+  const ClientSize layout96 = layoutClientAt(96);
+  const ClientSize layout144 = layoutClientAt(144);
+  startGameAndTrainer();
+  // One change there and back first, so that whatever is made once on the
+  // first change (and kept) is in the count before.
+  moveToDpi(96, 144);
+  moveToDpi(144, 96);
+  const GuiObjects before = trainerGuiObjects();
+
+  for (int change = 0; change < 20; ++change) {
+    const int from = change % 2 == 0 ? 96 : 144;
+    const int to = change % 2 == 0 ? 144 : 96;
+    SCOPED_TRACE(testing::Message() << "change " << change + 1 << ", " << from << " to " << to << " DPI");
+    expectTheLayoutsWindowAt(moveToDpi(from, to), to == 96 ? layout96 : layout144);
+  }
+  const WindowTree tree = windowTree(trainerTitle);
+  EXPECT_EQ(tree.clientW, layout96.w);
+  EXPECT_EQ(tree.clientH, layout96.h);
+  expectEveryControlInsideItsParent(tree);
+  EXPECT_EQ(tree.at(id::checkedListBox2).itemHeight, measureDialogFont(96).height + 2);
+
+  const GuiObjects after = trainerGuiObjects();
+  // A process with a window holds USER objects; none at all means that the
+  // count is not kept (Wine's GetGuiResources answers 0 for every process).
+  if (before.gdi == 0 && before.user == 0 && after.gdi == 0 && after.user == 0) {
+    GTEST_SKIP() << "GDI and USER object counts not measurable here: GetGuiResources reports 0 and 0 for the "
+                    "trainer (last error "
+                 << after.error << "); the layout after 20 DPI changes was checked";
+  }
+  EXPECT_LE(after.gdi, before.gdi) << "GDI objects grew over 20 DPI changes";
+  EXPECT_LE(after.user, before.user) << "USER objects grew over 20 DPI changes";
 }
 
 }  // namespace

@@ -208,7 +208,8 @@ void WineWorld::start() {
     const std::string name = ":" + std::to_string(number);
     const pid_t pid = fork();
     if (pid == 0)
-      execChild({"Xvfb", name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {},
+      // Large enough for the window at 192 DPI, as a monitor of that DPI is.
+      execChild({"Xvfb", name, "-screen", "0", "2048x1536x24", "-nolisten", "tcp"}, {},
                 open((root_ / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644));
     if (pid < 0) throw HarnessError("fork failed for Xvfb");
     xvfbPid = pid;

@@ -409,6 +409,7 @@ TEST(FontPixelHeight, RoundsAsMulDivDoes) {
       {__LINE__, 825, 96, 11},   // 11.0
       {__LINE__, 825, 120, 14},  // 13.75
       {__LINE__, 825, 144, 17},  // 16.5: half rounds away from zero
+      {__LINE__, 825, 168, 19},  // 19.25
       {__LINE__, 825, 192, 22},
       {__LINE__, 800, 96, 11},   // 10.67
       {__LINE__, 800, 144, 16},
@@ -419,6 +420,139 @@ TEST(FontPixelHeight, RoundsAsMulDivDoes) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(fontPixelHeight(c.centiPoints, c.dpi), c.pixels);
   }
+}
+
+// Windows' facts for a move between monitors, typed as data.
+//
+// The dialog font, "Microsoft Sans Serif" 8.25 pt, as the toolkit measures it
+// on Windows: the 52 letters' average width, rounded, and tmHeight. The cells
+// at 96, 120, 144 and 192 DPI are the ones the toolkit's designer writes into
+// a form made at that DPI (AutoScaleDimensions 6x13, 8x16, 9x20, 12x25).
+//
+// 168 DPI is derived, not measured. The font is made with lfHeight =
+// -MulDiv(825, 168, 7200) = -19 (19.25 rounded). A TrueType font's tmHeight
+// is its ascent and descent scaled from design units and rounded; the four
+// known heights (13 at 11 px, 16 at 14, 20 at 17, 25 at 22) bound
+// (ascent + descent) / em to [1.147, 1.159) when rounded once, 22 at 19 px;
+// rounding ascent and descent apart allows 21 to 23, and 22 is the one both
+// ways of rounding admit. The letters average 0.536 to 0.559 em at the four
+// known sizes, 10.2 to 10.6 px at 19 px: a cell 10 wide.
+struct WindowsDpiFacts {
+  int dpi;
+  CharCell dialogCell;
+  // The frame of this window (caption, system menu, sizing border, no menu
+  // bar): window size minus client size, as AdjustWindowRectExForDpi gives it
+  // on Windows 10. 96 DPI: 8 px borders and a 23 px caption; above, borders
+  // and caption as Windows 10 scales them (5/27, 6/32, 7/37, 8/41).
+  Size frame;
+};
+constexpr WindowsDpiFacts windowsAt96{96, {6, 13}, {16, 39}};
+constexpr WindowsDpiFacts windowsAt120{120, {8, 16}, {20, 47}};
+constexpr WindowsDpiFacts windowsAt144{144, {9, 20}, {24, 56}};
+constexpr WindowsDpiFacts windowsAt168{168, {10, 22}, {28, 65}};
+constexpr WindowsDpiFacts windowsAt192{192, {12, 25}, {32, 73}};
+
+// The layout's client area in the dialog font of each DPI.
+struct LayoutAt {
+  int line;
+  WindowsDpiFacts at;
+  Size client;
+};
+constexpr LayoutAt layoutAt[] = {
+    {__LINE__, windowsAt96, {225, 406}},
+    {__LINE__, windowsAt120, {300, 500}},  // 499.69
+    {__LINE__, windowsAt144, {338, 625}},  // 337.5 rounds up, 624.6
+    {__LINE__, windowsAt168, {375, 687}},  // 687.08
+    {__LINE__, windowsAt192, {450, 781}},  // 780.77
+};
+
+Size layoutClientAt(int dpi) {
+  for (const auto& row : layoutAt) {
+    if (row.at.dpi == dpi) return row.client;
+  }
+  ADD_FAILURE() << "no layout row for " << dpi << " DPI";
+  return {};
+}
+
+TEST(DpiScaledSize, TheLayoutsClientAreaInTheDialogFontOfEachDpi) {
+  for (const auto& row : layoutAt) {
+    SCOPED_TRACE(testing::Message() << "row at line " << row.line << ", " << row.at.dpi << " DPI");
+    EXPECT_EQ(layoutClientSize(row.at.dialogCell), row.client);
+  }
+}
+
+// A window of the layout's own size moves between monitors: the answer is the
+// layout's client area at the new DPI and that DPI's frame. Windows' own
+// guess, the window scaled by the ratio of the DPIs, misses it in every row
+// (from 96 to 144 DPI it leaves a client 612 high, from 144 to 96 one 415 high).
+TEST(DpiScaledSize, AWindowOfTheLayoutsSizeGetsTheLayoutAtTheNewDpi) {
+  const struct {
+    int line;
+    WindowsDpiFacts from;
+    WindowsDpiFacts to;
+    Size window;
+  } cases[] = {
+      {__LINE__, windowsAt96, windowsAt120, {320, 547}},
+      {__LINE__, windowsAt120, windowsAt96, {241, 445}},
+      {__LINE__, windowsAt96, windowsAt144, {362, 681}},  // the bottom line cut off
+      {__LINE__, windowsAt144, windowsAt96, {241, 445}},  // a margin below it
+      {__LINE__, windowsAt96, windowsAt168, {403, 752}},
+      {__LINE__, windowsAt168, windowsAt96, {241, 445}},
+      {__LINE__, windowsAt96, windowsAt192, {482, 854}},
+      {__LINE__, windowsAt192, windowsAt96, {241, 445}},
+      {__LINE__, windowsAt120, windowsAt144, {362, 681}},
+      {__LINE__, windowsAt144, windowsAt120, {320, 547}},
+      {__LINE__, windowsAt120, windowsAt192, {482, 854}},
+      {__LINE__, windowsAt192, windowsAt120, {320, 547}},
+      {__LINE__, windowsAt144, windowsAt168, {403, 752}},
+      {__LINE__, windowsAt168, windowsAt144, {362, 681}},
+      {__LINE__, windowsAt168, windowsAt192, {482, 854}},
+      {__LINE__, windowsAt192, windowsAt168, {403, 752}},
+      {__LINE__, windowsAt144, windowsAt192, {482, 854}},
+      {__LINE__, windowsAt192, windowsAt144, {362, 681}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ", " << c.from.dpi << " to "
+                                    << c.to.dpi << " DPI");
+    const Size window = dpiScaledWindowSize(layoutClientAt(c.from.dpi), c.from.dialogCell,
+                                            c.to.dialogCell, c.to.frame);
+    EXPECT_EQ(window, c.window);
+  }
+}
+
+// The user may have sized the window (the layout stays put): such an axis
+// keeps its proportion to the layout, the other still fits it exactly.
+TEST(DpiScaledSize, AnAxisTheUserSizedKeepsItsProportionToTheLayout) {
+  const struct {
+    int line;
+    WindowsDpiFacts from;
+    WindowsDpiFacts to;
+    Size client;
+    Size window;
+  } cases[] = {
+      // Shrunk to hide the credit line: 380 * 625 / 406 = 584.98.
+      {__LINE__, windowsAt96, windowsAt144, {225, 380}, {338 + 24, 585 + 56}},
+      // Widened and heightened: 400 * 225 / 338 = 266.27, 700 * 406 / 625 = 454.72.
+      {__LINE__, windowsAt144, windowsAt96, {400, 700}, {266 + 16, 455 + 39}},
+      // One pixel off the layout is the user's size, not the layout's.
+      {__LINE__, windowsAt96, windowsAt192, {226, 406}, {452 + 32, 781 + 73}},
+      // The same cell at both DPIs: the client stays, the frame follows the DPI.
+      {__LINE__, windowsAt96, {120, {6, 13}, {20, 47}}, {230, 300}, {230 + 20, 300 + 47}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line);
+    EXPECT_EQ(dpiScaledWindowSize(c.client, c.from.dialogCell, c.to.dialogCell, c.to.frame),
+              c.window);
+  }
+}
+
+TEST(DpiScaledSize, AFontThatCouldNotBeMeasuredCountsAsTheDesignCell) {
+  // No cell at the old DPI: the window was laid out at the design scale.
+  EXPECT_EQ(dpiScaledWindowSize({225, 406}, {0, 0}, windowsAt144.dialogCell, windowsAt144.frame),
+            (Size{362, 681}));
+  // No cell at the new DPI: the design scale there too.
+  EXPECT_EQ(dpiScaledWindowSize({338, 625}, windowsAt144.dialogCell, {0, 0}, windowsAt96.frame),
+            (Size{241, 445}));
 }
 
 }  // namespace

@@ -686,8 +686,9 @@ int cmdFontMetrics(const Args& a) {
 }
 
 // Tells a window that it now lies on a monitor of another DPI, as Windows
-// does: the new DPI and a suggested window rectangle, its size scaled from
-// the DPI it had to the new one and its top-left corner kept.
+// before 10 1703 does, without asking the window first: the new DPI and a
+// suggested window rectangle, its size scaled from the DPI it had to the new
+// one and its top-left corner kept.
 int cmdDpiChange(const Args& a) {
   HWND top = topWindow(a[0]);
   if (!top) return notFound;
@@ -708,6 +709,85 @@ int cmdDpiChange(const Args& a) {
       .field("y", static_cast<long long>(suggested.top))
       .field("w", static_cast<long long>(suggested.right - suggested.left))
       .field("h", static_cast<long long>(suggested.bottom - suggested.top));
+  return ok;
+}
+
+// The window rectangle that a window of this style needs around an empty
+// client area at `dpi`: its frame there, as Windows 10 computes it.
+bool frameAtDpi(HWND window, UINT dpi, SIZE& frame) {
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjust = reinterpret_cast<AdjustForDpi>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT rect{0, 0, 0, 0};
+  if (!adjust || !adjust(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), GetMenu(window) != nullptr,
+                         static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), dpi))
+    return false;
+  frame = {rect.right - rect.left, rect.bottom - rect.top};
+  return true;
+}
+
+// A move to a monitor of another DPI as Windows 10 1703 and later make it:
+// first WM_GETDPISCALEDSIZE with the window scaled by the ratio of the DPIs,
+// which the window may change; then WM_DPICHANGED with a rectangle of the
+// size so agreed, its top-left corner kept.
+int cmdDpiMove(const Args& a) {
+  HWND top = topWindow(a[0]);
+  if (!top) return notFound;
+  unsigned long from = 0, to = 0;
+  if (!parseNumber(a[1], from) || !parseNumber(a[2], to) || from == 0 || to == 0 || to > 0xFFFF) return usage;
+  RECT now{};
+  GetWindowRect(top, &now);
+  const SIZE byRatio{MulDiv(now.right - now.left, static_cast<int>(to), static_cast<int>(from)),
+                     MulDiv(now.bottom - now.top, static_cast<int>(to), static_cast<int>(from))};
+  RemoteBuffer remote(top, sizeof(SIZE) + sizeof(RECT));
+  if (!remote.valid() || !remote.put(&byRatio, sizeof byRatio)) return fail("remote size");
+  LRESULT answered = 0;
+  if (!send(top, 0x02E4 /* WM_GETDPISCALEDSIZE */, to, static_cast<LPARAM>(remote.at()), &answered))
+    return fail("WM_GETDPISCALEDSIZE");
+  SIZE agreed = byRatio;
+  if (answered && !remote.get(&agreed, sizeof agreed)) return fail("remote size");
+  const RECT suggested{now.left, now.top, now.left + agreed.cx, now.top + agreed.cy};
+  if (!remote.put(&suggested, sizeof suggested, sizeof(SIZE))) return fail("remote rectangle");
+  const WPARAM dpi = MAKEWPARAM(static_cast<WORD>(to), static_cast<WORD>(to));
+  if (!send(top, 0x02E0 /* WM_DPICHANGED */, dpi, static_cast<LPARAM>(remote.at(sizeof(SIZE)))))
+    return fail("WM_DPICHANGED");
+  SIZE frame{};
+  if (!frameAtDpi(top, to, frame)) return fail("AdjustWindowRectExForDpi");
+  Record("dpiscaledsize")
+      .field("answered", answered ? 1 : 0)
+      .field("ratiow", static_cast<long long>(byRatio.cx))
+      .field("ratioh", static_cast<long long>(byRatio.cy))
+      .field("w", static_cast<long long>(agreed.cx))
+      .field("h", static_cast<long long>(agreed.cy));
+  Record("dpichanged")
+      .field("dpi", static_cast<long long>(to))
+      .field("x", static_cast<long long>(suggested.left))
+      .field("y", static_cast<long long>(suggested.top))
+      .field("w", static_cast<long long>(suggested.right - suggested.left))
+      .field("h", static_cast<long long>(suggested.bottom - suggested.top));
+  Record("frame").field("dpi", static_cast<long long>(to)).field("w", static_cast<long long>(frame.cx)).field(
+      "h", static_cast<long long>(frame.cy));
+  return ok;
+}
+
+// The GDI and USER objects that a process holds, as Task Manager counts them.
+int cmdGuiResources(const Args& a) {
+  const DWORD pid = findProcess(a[0]);
+  if (!pid) return missing("no process", a[0]);
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid);
+  if (!process) return fail("OpenProcess", a[0]);
+  SetLastError(0);
+  const DWORD gdi = GetGuiResources(process, 0 /* GR_GDIOBJECTS */);
+  const DWORD gdiError = GetLastError();
+  SetLastError(0);
+  const DWORD user = GetGuiResources(process, 1 /* GR_USEROBJECTS */);
+  const DWORD userError = GetLastError();
+  CloseHandle(process);
+  Record("guiresources")
+      .field("pid", pid)
+      .field("gdi", gdi)
+      .field("user", user)
+      .field("error", gdiError ? gdiError : userError);
   return ok;
 }
 
@@ -853,6 +933,8 @@ const Command commands[] = {
     {L"windows", 1, cmdWindows, "windows <image name>"},
     {L"fontmetrics", 3, cmdFontMetrics, "fontmetrics <face> <hundredths of a point> <dpi>"},
     {L"dpichange", 3, cmdDpiChange, "dpichange <title> <dpi now> <new dpi>"},
+    {L"dpimove", 3, cmdDpiMove, "dpimove <title> <dpi now> <new dpi>"},
+    {L"guiresources", 1, cmdGuiResources, "guiresources <image name>"},
     {L"foreground", 0, cmdForeground, "foreground"},
     {L"clearkeys", 0, cmdClearKeys, "clearkeys"},
     {L"keystate", 1, cmdKeyState, "keystate <virtual-key code>"},
@@ -872,6 +954,9 @@ int printUsage() {
 }  // namespace
 
 int main() {
+  // Coordinates in the pixels that the trainer sees, whatever the system DPI:
+  // a DPI-unaware look would be scaled to 96 DPI.
+  SetProcessDPIAware();
   int count = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!argv || count < 2) return printUsage();
