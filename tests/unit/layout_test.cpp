@@ -382,7 +382,7 @@ TEST(CheckedListItems, AreTheFontsHeightAndTwoPixelsHigh) {
       {__LINE__, 96, {5, 13, true, 312}, 15},
       {__LINE__, 120, {6, 16, true, 416}, 18},
       {__LINE__, 144, {7, 20, true, 468}, 22},
-      {__LINE__, 192, {10, 26, true, 624}, 28},
+      {__LINE__, 192, {10, 25, true, 624}, 27},
       {__LINE__, 0, {}, 15},  // no metrics: the design font
   };
   for (const auto& c : cases) {
