@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks marrowkit.exe as it is released: at most 256 KiB (the i686 build),
+# Checks marrowkit.exe as it is released: at most 192 KiB (the i686 build),
 # stripped, and the same bytes when the same sources are built in another
 # folder. Builds only marrowkit.exe, here and in a copy of the checkout.
 #
@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 preset="${1:-mingw}"
-limit=262144
+limit=196608
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build() {  # builds marrowkit.exe in the checkout at $1 and prints its path

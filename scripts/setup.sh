@@ -6,7 +6,7 @@ set -euo pipefail
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for p in g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine32:i386 wine64 xvfb xdotool \
+for p in g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64 xvfb xdotool \
          libunicorn-dev libcapstone-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ x11-utils \
          fonts-dejavu-extra clang-14 libclang-rt-14-dev; do
   have_pkg "$p" || need+=("$p")
