@@ -10,7 +10,7 @@ set_target_properties(marrowkit PROPERTIES
 
 # The resource file names its files relative to its own folder.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/marrowkit.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/marrowkit.ico;${CMAKE_SOURCE_DIR}/resources/marrowkit.manifest;${CMAKE_SOURCE_DIR}/resources/beep.wav;${CMAKE_SOURCE_DIR}/resources/clack.wav")
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/version.h;${CMAKE_SOURCE_DIR}/resources/marrowkit.ico;${CMAKE_SOURCE_DIR}/resources/marrowkit.manifest;${CMAKE_SOURCE_DIR}/resources/beep.wav;${CMAKE_SOURCE_DIR}/resources/clack.wav")
 
 # Manners of a Windows program: ASLR, DEP and terminal-server awareness in the
 # PE header (a 64-bit build also takes the whole address space for ASLR).

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -201,11 +202,31 @@ TEST_F(BuiltTrainer, VersionCarriesACopyrightAndThePreReleaseFlagOfB1) {
   ASSERT_NE(copyright, nullptr);
   EXPECT_EQ(copyright->rfind("Copyright", 0), 0u) << *copyright;
   EXPECT_NE(copyright->find("Marrowkit"), std::string::npos) << *copyright;
+  EXPECT_NE(copyright->find("MIT License"), std::string::npos) << *copyright << " (as LICENSE says)";
   for (const char* key : {"ProductVersion", "FileVersion"}) {
     SCOPED_TRACE(key);
     const std::string* text = version.string(key);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(*text, "3.05b1");
+  }
+}
+
+// The window's title and credit line show the version that the file's
+// version resource states: all three come from one place.
+TEST_F(BuiltTrainer, TitleAndCreditLineShowTheVersionOfTheResource) {
+  const VersionInfo version = parseVersion(only(ResourceKey::number(rtVersion), ResourceKey::number(1)).data);
+  const std::string* product = version.string("ProductVersion");
+  ASSERT_NE(product, nullptr);
+  std::ifstream in(exePath(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto utf16 = [](const std::string& text) {
+    std::string out;
+    for (char c : text) out += {c, '\0'};
+    return out + std::string(2, '\0');  // the terminator: the whole string, not a prefix
+  };
+  for (const std::string text : {"Marrowkit v" + *product, "Marrowkit v" + *product + " by the Marrowkit team"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(bytes.find(utf16(text)), std::string::npos) << "not in the program's wide strings";
   }
 }
 
