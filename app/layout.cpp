@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "app/version.h"
+
 namespace marrowkit::layout {
 
 namespace id = control_id;
@@ -14,7 +16,7 @@ constexpr std::wstring_view welcomeText =
 // The numbers stand under the ticks of the hour slider.
 constexpr std::wstring_view hourScale = L"  0            6           12           18          24";
 
-constexpr std::wstring_view creditText = L"Marrowkit v3.05b1 by the Marrowkit team";
+constexpr std::wstring_view creditText = L"Marrowkit v" MARROWKIT_VERSION L" by the Marrowkit team";
 
 namespace {
 

@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "app/version.h"
 #include "game/session.h"
 #include "hotkeys/input.h"
 
 namespace marrowkit {
 
 // Terminated, so that the foreground test on every tick passes them uncopied.
-inline constexpr wchar_t trainerTitle[] = L"Marrowkit v3.05b1";
+inline constexpr wchar_t trainerTitle[] = L"Marrowkit v" MARROWKIT_VERSION;
 inline constexpr wchar_t gameWindowTitle[] = L"Just Cause 2";
 inline constexpr int timerIntervalMs = 20;
 

@@ -1,20 +1,27 @@
-// Lean stand-ins for two parts of the GNU C++ runtime that a statically
-// linked marrowkit.exe would otherwise carry, about 120 KB of it:
+// Lean stand-ins for parts of the GNU C++ runtime that a statically linked
+// marrowkit.exe would otherwise carry, with the exception machinery behind
+// them (the unwinder, the personality routine, thread-local exception
+// globals), about 150 KB in all:
 //
 // - the verbose terminate handler, which prints the type of an uncaught
 //   exception to stderr with the C++ demangler; a window program has no
 //   stderr to print to;
 // - the helpers through which the library's strings and containers raise
 //   std::length_error, std::bad_alloc and the like; they bring the exception
-//   classes and, through those, a second (copy-on-write) std::string.
+//   classes and, through those, a second (copy-on-write) std::string;
+// - the global operator new and delete, whose library versions throw
+//   std::bad_alloc.
 //
-// The trainer catches no exception, so each of these ended in std::terminate
-// and abort() before, and still does, only directly. All fifteen helpers of
-// the runtime's member that defines them are replaced: should anything need
-// that member again, the link fails with duplicate symbols instead of
-// quietly growing the executable.
+// The trainer is compiled without exceptions and catches none, so each of
+// these ended the process before, and still does, only directly: abort(), as
+// std::terminate's default handler does. All fifteen helpers of the runtime's
+// member that defines them are replaced: should anything need that member
+// again, the link fails with duplicate symbols instead of quietly growing the
+// executable.
+#include <cstddef>
 #include <cstdlib>
 #include <exception>  // defines __GLIBCXX__ when the library is GNU's
+#include <new>
 
 #if defined(__MINGW32__) && defined(__GLIBCXX__)
 
@@ -23,21 +30,33 @@ void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
 namespace std {
-void __throw_bad_exception() { std::terminate(); }
-void __throw_bad_alloc() { std::terminate(); }
-void __throw_bad_array_new_length() { std::terminate(); }
-void __throw_bad_cast() { std::terminate(); }
-void __throw_bad_typeid() { std::terminate(); }
-void __throw_logic_error(const char*) { std::terminate(); }
-void __throw_domain_error(const char*) { std::terminate(); }
-void __throw_invalid_argument(const char*) { std::terminate(); }
-void __throw_length_error(const char*) { std::terminate(); }
-void __throw_out_of_range(const char*) { std::terminate(); }
-void __throw_out_of_range_fmt(const char*, ...) { std::terminate(); }
-void __throw_runtime_error(const char*) { std::terminate(); }
-void __throw_range_error(const char*) { std::terminate(); }
-void __throw_overflow_error(const char*) { std::terminate(); }
-void __throw_underflow_error(const char*) { std::terminate(); }
+void __throw_bad_exception() { std::abort(); }
+void __throw_bad_alloc() { std::abort(); }
+void __throw_bad_array_new_length() { std::abort(); }
+void __throw_bad_cast() { std::abort(); }
+void __throw_bad_typeid() { std::abort(); }
+void __throw_logic_error(const char*) { std::abort(); }
+void __throw_domain_error(const char*) { std::abort(); }
+void __throw_invalid_argument(const char*) { std::abort(); }
+void __throw_length_error(const char*) { std::abort(); }
+void __throw_out_of_range(const char*) { std::abort(); }
+void __throw_out_of_range_fmt(const char*, ...) { std::abort(); }
+void __throw_runtime_error(const char*) { std::abort(); }
+void __throw_range_error(const char*) { std::abort(); }
+void __throw_overflow_error(const char*) { std::abort(); }
+void __throw_underflow_error(const char*) { std::abort(); }
 }  // namespace std
+
+// The forms of operator new and delete that the program uses. Out of memory
+// ends the program, as an uncaught std::bad_alloc would.
+void* operator new(std::size_t size) {
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  std::abort();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 #endif

@@ -10,7 +10,7 @@ set_target_properties(marrowkit PROPERTIES
 
 # The resource file names its files relative to its own folder.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/marrowkit.rc PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/resources/marrowkit.ico;${CMAKE_SOURCE_DIR}/resources/marrowkit.manifest;${CMAKE_SOURCE_DIR}/resources/beep.wav;${CMAKE_SOURCE_DIR}/resources/clack.wav")
+  OBJECT_DEPENDS "${CMAKE_SOURCE_DIR}/app/version.h;${CMAKE_SOURCE_DIR}/resources/marrowkit.ico;${CMAKE_SOURCE_DIR}/resources/marrowkit.manifest;${CMAKE_SOURCE_DIR}/resources/beep.wav;${CMAKE_SOURCE_DIR}/resources/clack.wav")
 
 # Manners of a Windows program: ASLR, DEP and terminal-server awareness in the
 # PE header (a 64-bit build also takes the whole address space for ASLR).
@@ -23,13 +23,15 @@ else()
   endif()
 endif()
 
+# No exceptions, as in the core (see CMakeLists.txt): nothing here catches one.
 if(MSVC)
-  target_compile_options(marrowkit PRIVATE /W4 /permissive-)
+  target_compile_options(marrowkit PRIVATE /W4 /permissive- /we4530 /Zc:threadSafeInit-)
+  target_compile_options(marrowkit_core PRIVATE /Zc:threadSafeInit-)
   # The manifest comes from the resource file.
   target_link_options(marrowkit PRIVATE /MANIFEST:NO)
   set_property(TARGET marrowkit PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 else()
-  target_compile_options(marrowkit PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(marrowkit PRIVATE -Wall -Wextra -Wpedantic -fno-exceptions)
 endif()
 
 if(MINGW)
@@ -39,8 +41,11 @@ if(MINGW)
   # Small: optimised for size, unused functions and data dropped, stripped.
   # The same bytes from any folder: no link time stamp in the PE header, and
   # source paths (in assertion texts) written relative to the checkout.
+  # The program has one thread, so a function's static needs no lock around
+  # its first initialisation (the library's lock brings the thread and
+  # exception runtime with it).
   foreach(target marrowkit marrowkit_core)
-    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections
+    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections -fno-threadsafe-statics
                            "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
   endforeach()
   target_link_options(marrowkit PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)

@@ -1,9 +1,10 @@
-# Cross-compiles the Windows programs with Debian's mingw-w64 for x86-64
-# (posix threads): the 64-bit trainer, stand-in game and inspector.
+# Cross-compiles the Windows programs with Debian's mingw-w64 for x86-64: the
+# 64-bit trainer, stand-in game and inspector. The win32 thread model, as for
+# i686: no winpthread, no thread control imported; none starts a std::thread.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

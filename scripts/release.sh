@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Builds the released executables, marrowkit.exe for i686 and, where the
-# project has that build, for x86-64, copies them to build/release/ and writes
-# their SHA-256 sums to build/release/SHA256SUMS. The same commit gives the
-# same bytes from any folder, so anyone can rebuild and compare.
+# Builds the release: marrowkit.exe for i686 and, where the project has that
+# build, for x86-64, and the players' zip of each. Everything lands in
+# build/release/:
+#
+#   marrowkit-<version>-i686.zip     marrowkit.exe, README.txt, LICENSE.txt
+#   marrowkit-<version>-x86-64.zip   the same for the x86-64 build
+#   i686/marrowkit.exe, x86-64/marrowkit.exe
+#   SHA256SUMS                       of the zips and the executables
+#
+# The version is app/version.h's. The same commit gives the same bytes, exes
+# and zips alike, from any folder, so anyone can rebuild and compare
+# (scripts/check_exe.sh shows it).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,7 +21,7 @@ out="$root/build/release"
 rm -rf "$out"
 mkdir -p "$out"
 
-# preset name, folder in the release
+# preset name, name of the build in the release
 builds=("mingw i686")
 if cmake --list-presets 2>/dev/null | grep -q '"mingw64"'; then
   builds+=("mingw64 x86-64")
@@ -26,9 +34,10 @@ for entry in "${builds[@]}"; do
   cmake --build --preset "$preset" -j"$jobs" --target marrowkit
   mkdir -p "$out/$arch"
   cp "build/$preset/bin/marrowkit.exe" "$out/$arch/marrowkit.exe"
+  python3 scripts/package.py "$out/$arch/marrowkit.exe" "$arch" "$out" >/dev/null
 done
 
-(cd "$out" && find . -name '*.exe' | sed 's|^\./||' | sort | xargs sha256sum > SHA256SUMS)
+(cd "$out" && { ls ./*.zip; find . -name '*.exe'; } | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum > SHA256SUMS)
 commit="$(git rev-parse HEAD 2>/dev/null || echo unknown)"
 git diff --quiet HEAD 2>/dev/null || commit="$commit, with uncommitted changes"
 echo "== build/release (commit $commit)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds marrowkit.exe and the stand-in game, then runs both under Wine: the
-# stand-in first, then the trainer attached to it, and saves a screenshot of the
-# two windows to build/screenshot.png.
+# stand-in first, then the trainer attached to it. Switches Infinite Health on
+# with its hotkey, F2, as a player would, and saves a screenshot of the two
+# windows to build/screenshot.png (the README's picture, docs/screenshot.png,
+# is one of these).
 #
 # On a real display ($DISPLAY set) both keep running until the trainer's window
 # is closed. Without one, the script starts its own Xvfb, and stops everything
@@ -40,6 +42,8 @@ cmake --preset "$preset"
 cmake --build --preset "$preset" -j2
 
 bin="$root/build/$preset/bin"
+version="$(sed -n 's/^#define MARROWKIT_VERSION "\(.*\)"$/\1/p' app/version.h)"
+title="Marrowkit v$version"
 run_dir="$root/build/run"
 screenshot="$root/build/screenshot.png"
 log="$root/build/run/wine.log"
@@ -140,7 +144,7 @@ fi
 # The trainer reads and writes config.ini in its working directory, build/run.
 "$wine_loader" "$bin/marrowkit.exe" >>"$log" 2>&1 &
 trainer_pid=$!
-if ! wait_for 60 window_shown "Marrowkit v3.05b1"; then
+if ! wait_for 60 window_shown "$title"; then
   if ! kill -0 "$trainer_pid" 2>/dev/null; then
     wait "$trainer_pid" && code=0 || code=$?
     echo "run: the trainer ended at start with exit code $code" >&2
@@ -157,14 +161,62 @@ game_tree="$(inspect tree "Just Cause 2")"
 game_w="$(field "$game_tree" window w)"
 game_h="$(field "$game_tree" window h)"
 inspect move "Just Cause 2" 10 10 >/dev/null
-inspect move "Marrowkit v3.05b1" $((10 + game_w + 10)) 10 >/dev/null
+inspect move "$title" $((10 + game_w + 10)) 10 >/dev/null
 sleep 1  # the windows repaint at their new places
-trainer_tree="$(inspect tree "Marrowkit v3.05b1")"
+
+# The trainer in front, as after a click on it: the X focus goes to the root
+# window first, so that the trainer's window gets a fresh FocusIn.
+status() { field "$(inspect text "$title" 1002)" text text; }
+in_front() { [ "$(field "$(inspect foreground)" foreground title)" = "$title" ]; }
+root_window="$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+for id in $(xdotool search --name "^${title//./\\.}\$" 2>/dev/null); do
+  xdotool windowfocus "$root_window" 2>/dev/null || true
+  xdotool windowfocus "$id" 2>/dev/null || true
+  wait_for 2 in_front && break
+done
+# F2, held for a few of the trainer's 20 ms polls: Infinite Health on.
+patched() { [ "$(status)" = "Health patched!" ]; }
+if in_front; then
+  xdotool keydown F2 && sleep 0.15 && xdotool keyup F2
+fi
+if ! wait_for 5 patched; then
+  # Without the keyboard focus (a window manager may keep it), the list's
+  # first item is clicked instead, which applies the same patch.
+  echo "run: F2 did not reach the trainer; clicking \"Infinite Health\" instead"
+  inspect listclick "$title" 1101 0 >/dev/null
+  wait_for 5 patched || echo "run: the status line shows \"$(status)\", not \"Health patched!\"" >&2
+fi
+# The pointer over that item, so that the help panel explains it.
+inspect hover "$title" 1101 0 >/dev/null
+sleep 0.5
+
+trainer_tree="$(inspect tree "$title")"
 trainer_w="$(field "$trainer_tree" window w)"
 trainer_h="$(field "$trainer_tree" window h)"
 height=$((game_h > trainer_h ? game_h : trainer_h))
 inspect screenshot "$("$wine_loader" winepath -w "$screenshot")" 0 0 $((10 + game_w + 10 + trainer_w + 10)) $((height + 20)) >/dev/null
-echo "run: trainer status: $(field "$(inspect text "Marrowkit v3.05b1" 1002)" text text)"
+# The inspector stores the picture uncompressed; deflated it is a twentieth
+# of that, small enough to keep in the repository (docs/screenshot.png).
+python3 - "$screenshot" <<'PY'
+import struct, sys, zlib
+path = sys.argv[1]
+data = open(path, "rb").read()
+chunks, at, idat = [], 8, b""
+while at < len(data):
+    (length,) = struct.unpack(">I", data[at:at + 4])
+    kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+    at += 12 + length
+    if kind == b"IDAT":
+        idat += body
+        if data[at + 4:at + 8] != b"IDAT":
+            chunks.append((b"IDAT", zlib.compress(zlib.decompress(idat), 9)))
+    else:
+        chunks.append((kind, body))
+out = data[:8] + b"".join(
+    struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body)) for kind, body in chunks)
+open(path, "wb").write(out)
+PY
+echo "run: trainer status: $(status)"
 echo "run: screenshot of both windows saved to $screenshot"
 
 if [ "$virtual_display" -eq 1 ]; then

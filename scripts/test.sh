@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: the checks of
-# the released marrowkit.exe (size, stripped, reproducible), the unit and
-# machine-code tests natively (also under ASan and UBSan), the end-to-end
-# tests of marrowkit.exe against the stand-in game under Wine on a virtual
-# display, for the i686 and the x86-64 build, and a short run of each fuzz
-# target.
+# the released marrowkit.exe and its zips (size, stripped, contents, the same
+# bytes from another folder), the unit and machine-code tests natively (also
+# under ASan and UBSan), the end-to-end tests of marrowkit.exe against the
+# stand-in game under Wine on a virtual display, for the i686 and the x86-64
+# build, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,12 +16,15 @@ echo "== Windows programs (mingw-w64 i686)"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw -j"$jobs"
 
-echo "== marrowkit.exe: size, stripped, the same bytes from another folder"
-./scripts/check_exe.sh
+echo "== marrowkit.exe and its zip (i686): size, stripped, contents, the same bytes from another folder"
+./scripts/check_exe.sh mingw
 
 echo "== Windows programs (mingw-w64 x86-64)"
 cmake --preset mingw64 >/dev/null
 cmake --build --preset mingw64 -j"$jobs"
+
+echo "== marrowkit.exe and its zip (x86-64): stripped, contents, the same bytes from another folder"
+./scripts/check_exe.sh mingw64
 
 # The end-to-end tests run once per architecture; the i686 half needs a
 # kernel that runs 32-bit programs and reports itself skipped elsewhere.

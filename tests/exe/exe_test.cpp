@@ -1,6 +1,6 @@
-// marrowkit.exe read as a file: the PE header flags, the manifest, the
-// version information, the icon and the two sounds, checked against what they
-// must hold.
+// marrowkit.exe read as a file: the PE header flags, the imports, the
+// manifest, the version information, the icon and the two sounds, checked
+// against what they must hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "allowed_imports.h"
 #include "pe_file.h"
 
 namespace marrowkit::pe {
@@ -81,6 +85,74 @@ TEST_F(BuiltTrainer, HeaderAsksForAslrDepAndTerminalServerAwareness) {
   EXPECT_GT(exe->relocationsSize, 0u);
 }
 
+// "DLL!function", the DLL in upper case (the linker writes KERNEL32.dll but
+// COMCTL32.DLL), an ordinal as "#n".
+std::string importName(std::string_view dll, std::string_view function) {
+  std::string name(dll);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return name + "!" + std::string(function);
+}
+
+std::set<std::string> importsOf(const PeFile& file) {
+  std::set<std::string> names;
+  for (const Import& i : file.imports)
+    names.insert(importName(i.dll, i.ordinal >= 0 ? "#" + std::to_string(i.ordinal) : i.function));
+  return names;
+}
+
+// The allowed imports of this build, each with the purpose of its row.
+std::map<std::string, std::string_view> allowedFor(std::uint16_t machine) {
+  const Builds build = machine == machineAmd64 ? x86_64 : i686;
+  std::map<std::string, std::string_view> allowed;
+  for (const AllowedImports& row : allowedImports)
+    if (row.builds & build)
+      for (std::string_view function : row.functions) allowed.emplace(importName(row.dll, function), row.purpose);
+  return allowed;
+}
+
+TEST_F(BuiltTrainer, ImportsNothingButTheListedFunctions) {
+  const auto allowed = allowedFor(exe->machine);
+  ASSERT_FALSE(exe->imports.empty()) << "no import table read";
+  for (const std::string& name : importsOf(*exe))
+    EXPECT_TRUE(allowed.count(name)) << name << " is imported but not in tests/exe/allowed_imports.h "
+                                     << "(nor in the README's list of imports)";
+}
+
+// A row that the build no longer needs would keep the README's list wrong and
+// leave room for an import that nobody chose.
+TEST_F(BuiltTrainer, EveryListedImportIsStillUsed) {
+  const auto imported = importsOf(*exe);
+  for (const auto& [name, purpose] : allowedFor(exe->machine))
+    EXPECT_TRUE(imported.count(name)) << name << " (" << purpose << ") is listed but no longer imported";
+}
+
+TEST_F(BuiltTrainer, ImportsNoThreadControlNorCodeInAnotherProcess) {
+  for (const Import& i : exe->imports)
+    for (std::string_view mark : injectorMarks) EXPECT_NE(i.function, mark) << i.dll;
+}
+
+// The README tells players what each import is for; it names every one.
+fs::path readmePath;
+constexpr std::string_view readmeImportsHeading = "### What marrowkit.exe imports";
+
+TEST_F(BuiltTrainer, ReadmeNamesEveryImport) {
+  if (readmePath.empty()) GTEST_SKIP() << "no --readme= given";
+  std::ifstream in(readmePath);
+  ASSERT_TRUE(in) << readmePath;
+  std::string section, line;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind(readmeImportsHeading, 0) == 0) inside = true;
+    else if (inside && line.rfind("#", 0) == 0) break;
+    else if (inside) section += line + "\n";
+  }
+  ASSERT_FALSE(section.empty()) << "no section \"" << readmeImportsHeading << "\" in " << readmePath;
+  for (const Import& i : exe->imports) {
+    if (std::find(std::begin(injectorMarks), std::end(injectorMarks), i.function) != std::end(injectorMarks)) continue;
+    EXPECT_NE(section.find("`" + i.function + "`"), std::string::npos) << i.dll << "!" << i.function;
+  }
+}
+
 TEST_F(BuiltTrainer, ManifestNamesWindows7To11AndPerMonitorV2Awareness) {
   const Resource& manifest = only(ResourceKey::number(rtManifest), ResourceKey::number(1));
   const std::string text(manifest.data.begin(), manifest.data.end());
@@ -130,11 +202,31 @@ TEST_F(BuiltTrainer, VersionCarriesACopyrightAndThePreReleaseFlagOfB1) {
   ASSERT_NE(copyright, nullptr);
   EXPECT_EQ(copyright->rfind("Copyright", 0), 0u) << *copyright;
   EXPECT_NE(copyright->find("Marrowkit"), std::string::npos) << *copyright;
+  EXPECT_NE(copyright->find("MIT License"), std::string::npos) << *copyright << " (as LICENSE says)";
   for (const char* key : {"ProductVersion", "FileVersion"}) {
     SCOPED_TRACE(key);
     const std::string* text = version.string(key);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(*text, "3.05b1");
+  }
+}
+
+// The window's title and credit line show the version that the file's
+// version resource states: all three come from one place.
+TEST_F(BuiltTrainer, TitleAndCreditLineShowTheVersionOfTheResource) {
+  const VersionInfo version = parseVersion(only(ResourceKey::number(rtVersion), ResourceKey::number(1)).data);
+  const std::string* product = version.string("ProductVersion");
+  ASSERT_NE(product, nullptr);
+  std::ifstream in(exePath(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto utf16 = [](const std::string& text) {
+    std::string out;
+    for (char c : text) out += {c, '\0'};
+    return out + std::string(2, '\0');  // the terminator: the whole string, not a prefix
+  };
+  for (const std::string text : {"Marrowkit v" + *product, "Marrowkit v" + *product + " by the Marrowkit team"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(bytes.find(utf16(text)), std::string::npos) << "not in the program's wide strings";
   }
 }
 
@@ -194,6 +286,7 @@ int main(int argc, char** argv) {
     if (arg == "--arch=i686") pe::expectedMachine = pe::machineI386;
     if (arg == "--arch=x86_64") pe::expectedMachine = pe::machineAmd64;
     if (arg.rfind("--build-dir=", 0) == 0) pe::buildDir = arg.substr(std::strlen("--build-dir="));
+    if (arg.rfind("--readme=", 0) == 0) pe::readmePath = arg.substr(std::strlen("--readme="));
   }
   if (pe::expectedMachine == 0 || pe::buildDir.empty()) {
     std::fprintf(stderr, "usage: exe_tests --arch=i686|x86_64 --build-dir=<Windows build>\n");

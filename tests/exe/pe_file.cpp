@@ -104,6 +104,41 @@ void walk(const Image& image, std::size_t root, std::size_t directory, int depth
   }
 }
 
+std::string textAt(const Reader& file, std::size_t at) {
+  std::string text;
+  for (char c; (c = static_cast<char>(file.at<std::uint8_t>(at))) != 0; ++at) text += c;
+  return text;
+}
+
+// The import directory: one descriptor of 20 bytes per DLL, ended by a zeroed
+// one; each names its DLL and points to a list of thunks (4 bytes in PE32, 8
+// in PE32+), ended by a zero, each either an ordinal (top bit set) or the
+// address of a 2-byte hint followed by the function's name.
+void readImports(const Image& image, std::uint32_t directoryRva, bool pe32Plus, std::vector<Import>& out) {
+  const Reader& file = image.file;
+  for (std::size_t descriptor = image.offsetOf(directoryRva);; descriptor += 20) {
+    const auto lookupRva = file.at<std::uint32_t>(descriptor);
+    const auto nameRva = file.at<std::uint32_t>(descriptor + 12);
+    const auto addressRva = file.at<std::uint32_t>(descriptor + 16);
+    if (nameRva == 0 && lookupRva == 0 && addressRva == 0) break;
+    const std::string dll = textAt(file, image.offsetOf(nameRva));
+    // The lookup list, or where a linker left it out, the address list as
+    // the file holds it (unbound, so still the same thunks).
+    const std::size_t thunkSize = pe32Plus ? 8 : 4;
+    std::size_t thunk = image.offsetOf(lookupRva != 0 ? lookupRva : addressRva);
+    for (;; thunk += thunkSize) {
+      const std::uint64_t value = pe32Plus ? file.at<std::uint64_t>(thunk) : file.at<std::uint32_t>(thunk);
+      if (value == 0) break;
+      const std::uint64_t ordinalFlag = pe32Plus ? std::uint64_t{1} << 63 : std::uint64_t{1} << 31;
+      if (value & ordinalFlag) {
+        out.push_back({dll, {}, static_cast<int>(value & 0xFFFF)});
+      } else {
+        out.push_back({dll, textAt(file, image.offsetOf(static_cast<std::uint32_t>(value)) + 2), -1});
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<const Resource*> PeFile::find(const ResourceKey& type, const ResourceKey& name) const {
@@ -155,11 +190,14 @@ PeFile parse(const std::vector<std::uint8_t>& bytes) {
                               file.at<std::uint32_t>(s + 20), file.at<std::uint32_t>(s + 16)});
   }
 
+  constexpr std::uint32_t importDirectory = 1;
   constexpr std::uint32_t resourceDirectory = 2;
   constexpr std::uint32_t relocationDirectory = 5;
   std::uint32_t rva = 0, size = 0;
   directory(relocationDirectory, rva, size);
   out.relocationsSize = size;
+  directory(importDirectory, rva, size);
+  if (rva != 0 && size != 0) readImports(image, rva, out.pe32Plus, out.imports);
   directory(resourceDirectory, rva, size);
   if (rva != 0 && size != 0) {
     const std::size_t root = image.offsetOf(rva);

@@ -1,5 +1,5 @@
 // Reads a Windows executable as a file: the PE header fields a loader acts
-// on, and the resource tree. Enough for PE32 and PE32+ images; anything it
+// on, the import table and the resource tree. Enough for PE32 and PE32+ images; anything it
 // cannot make sense of is a PeError.
 #pragma once
 
@@ -33,6 +33,14 @@ struct Resource {
   std::vector<std::uint8_t> data;
 };
 
+// One function that the image imports: by name, or by ordinal (then the
+// name is empty).
+struct Import {
+  std::string dll;  // as the file spells it
+  std::string function;
+  int ordinal = -1;
+};
+
 struct PeFile {
   std::uint16_t machine = 0;
   std::uint16_t characteristics = 0;     // of the file header
@@ -41,6 +49,7 @@ struct PeFile {
   std::uint16_t dllCharacteristics = 0;  // of the optional header
   std::uint32_t relocationsSize = 0;     // size of the base relocation directory
   std::vector<Resource> resources;
+  std::vector<Import> imports;           // in the order of the import directory
 
   // The resources of one type and name, in whatever language.
   std::vector<const Resource*> find(const ResourceKey& type, const ResourceKey& name) const;

@@ -1,0 +1,95 @@
+// Every function that marrowkit.exe may import, grouped by DLL and by what it
+// is for; the README lists the same groups. A new import is a new row here
+// (and a line there), made on purpose: virus scanners judge a trainer by what
+// it imports, so nothing may slip in with a library.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+namespace marrowkit::pe {
+
+enum Builds : unsigned { i686 = 1, x86_64 = 2, both = i686 | x86_64 };
+
+struct AllowedImports {
+  std::string_view dll;  // compared ignoring letter case
+  Builds builds;
+  std::string_view purpose;
+  std::initializer_list<std::string_view> functions;
+};
+
+inline const AllowedImports allowedImports[] = {
+    // The trainer's own work.
+    {"ADVAPI32.dll", both, "the debug privilege at start",
+     {"OpenProcessToken", "LookupPrivilegeValueW", "AdjustTokenPrivileges"}},
+    {"KERNEL32.dll", both, "finding the game by image name",
+     {"CreateToolhelp32Snapshot", "Process32FirstW", "Process32NextW"}},
+    {"KERNEL32.dll", both, "reading and writing the game's memory",
+     {"OpenProcess", "ReadProcessMemory", "WriteProcessMemory", "CloseHandle"}},
+    {"KERNEL32.dll", both, "the own process: its token, its sounds, its exit code",
+     {"GetCurrentProcess", "GetModuleHandleW", "ExitProcess"}},
+    {"KERNEL32.dll", both, "newer user32 functions (DPI) where Windows has them",
+     {"GetProcAddress"}},
+    {"KERNEL32.dll", both, "the user's number format", {"GetLocaleInfoEx"}},
+    {"KERNEL32.dll", both, "texts: config.ini's bytes to the window's and back, the font's name",
+     {"MultiByteToWideChar", "WideCharToMultiByte", "lstrcpynW"}},
+    {"USER32.dll", both, "the window, its controls and its message loop",
+     {"RegisterClassExW", "CreateWindowExW", "DefWindowProcW", "DestroyWindow", "ShowWindow",
+      "UpdateWindow", "GetMessageW", "TranslateMessage", "DispatchMessageW", "IsDialogMessageW",
+      "PostQuitMessage", "SendMessageW", "SetWindowTextW", "GetWindowTextW", "GetWindowTextLengthW",
+      "GetDlgCtrlID", "GetParent", "GetAncestor", "IsChild", "IsWindowVisible", "GetFocus", "SetFocus",
+      "LoadCursorW", "LoadIconW", "LoadImageW", "MessageBoxW", "SetTimer", "KillTimer",
+      "TrackMouseEvent"}},
+    {"USER32.dll", i686, "the window's own data (32-bit names)", {"GetWindowLongW", "SetWindowLongW"}},
+    {"USER32.dll", x86_64, "the window's own data (64-bit names)", {"GetWindowLongPtrW", "SetWindowLongPtrW"}},
+    {"USER32.dll", both, "size, place and painting of the window",
+     {"AdjustWindowRectEx", "GetClientRect", "GetWindowRect", "SetWindowPos", "MapWindowPoints",
+      "SetWindowRgn", "SystemParametersInfoW", "GetSystemMetrics", "GetDC", "ReleaseDC", "InvalidateRect",
+      "RedrawWindow", "FillRect", "DrawTextW", "DrawFocusRect", "DrawFrameControl", "GetSysColor",
+      "GetSysColorBrush"}},
+    {"USER32.dll", both, "the hotkeys: which window is in front, which keys are down",
+     {"GetForegroundWindow", "FindWindowW", "GetAsyncKeyState", "GetKeyState"}},
+    {"GDI32.dll", both, "fonts, colours and the tab control's region",
+     {"CreateFontIndirectW", "GetTextMetricsW", "GetTextExtentPoint32W", "GetDeviceCaps", "SelectObject",
+      "DeleteObject", "GetStockObject", "CreateSolidBrush", "SetBkColor", "SetBkMode", "SetTextColor",
+      "CreateRectRgn", "CombineRgn"}},
+    {"COMCTL32.dll", both, "tabs, sliders and the checked lists",
+     {"InitCommonControlsEx", "SetWindowSubclass", "DefSubclassProc", "RemoveWindowSubclass"}},
+    {"UxTheme.dll", both, "the visual style of the check boxes and tab pages",
+     {"IsAppThemed", "OpenThemeData", "DrawThemeBackground", "CloseThemeData"}},
+    {"WINMM.dll", both, "the confirmation sounds", {"PlaySoundW"}},
+    {"msvcrt.dll", both, "config.ini", {"fopen", "fread", "fwrite", "fflush", "ferror", "fclose", "rename", "remove"}},
+    {"msvcrt.dll", both, "memory and strings",
+     {"malloc", "calloc", "free", "memchr", "memcmp", "memcpy", "memmove", "strcmp", "strlen", "strncmp",
+      "wcslen"}},
+
+    // The C runtime's start-up and end (mingw-w64's crt2 and libmingw32),
+    // which every program of this compiler carries.
+    {"KERNEL32.dll", both, "C runtime: start-up",
+     {"GetStartupInfoW", "SetUnhandledExceptionFilter", "Sleep", "GetLastError"}},
+    {"KERNEL32.dll", both, "C runtime: relocations of data imported by address, fixed up at start",
+     {"VirtualProtect", "VirtualQuery"}},
+    {"KERNEL32.dll", both, "C runtime: its list of thread-local destructors",
+     {"InitializeCriticalSection", "DeleteCriticalSection", "EnterCriticalSection", "LeaveCriticalSection",
+      "TlsGetValue"}},
+    {"KERNEL32.dll", i686, "C runtime: registers the unwind tables with a shared libgcc, if one is loaded",
+     {"GetModuleHandleA", "LoadLibraryA", "FreeLibrary"}},
+    {"KERNEL32.dll", x86_64, "C runtime: structured exception handling of the 64-bit start-up",
+     {"__C_specific_handler"}},
+    {"msvcrt.dll", both, "C runtime: start-up, arguments, exit and error reports",
+     {"__set_app_type", "__setusermatherr", "__wgetmainargs", "__winitenv", "_amsg_exit", "_cexit", "_initterm",
+      "_onexit", "exit", "abort", "signal", "fprintf", "vfprintf", "_errno"}},
+    {"msvcrt.dll", i686, "C runtime: start-up (32-bit names)", {"__p__commode", "__p__fmode", "__p__wcmdln", "_iob"}},
+    {"msvcrt.dll", x86_64, "C runtime: start-up (64-bit names)", {"_commode", "_fmode", "_wcmdln", "__iob_func"}},
+};
+
+// What scanners take for the mark of an injector or a debugger: thread
+// control, code run in another process, memory allocated there. The trainer
+// needs none of them, whatever the table above may one day say.
+inline constexpr std::string_view injectorMarks[] = {
+    "SuspendThread",    "ResumeThread",     "GetThreadContext",   "SetThreadContext", "Wow64GetThreadContext",
+    "Wow64SetThreadContext", "CreateRemoteThread", "CreateRemoteThreadEx", "QueueUserAPC", "VirtualAllocEx",
+    "VirtualProtectEx", "NtUnmapViewOfSection", "SetWindowsHookExW", "SetWindowsHookExA", "DebugActiveProcess",
+};
+
+}  // namespace marrowkit::pe
