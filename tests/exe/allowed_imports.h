@@ -58,14 +58,15 @@ inline const AllowedImports allowedImports[] = {
     {"UxTheme.dll", both, "the visual style of the check boxes and tab pages",
      {"IsAppThemed", "OpenThemeData", "DrawThemeBackground", "CloseThemeData"}},
     {"WINMM.dll", both, "the confirmation sounds", {"PlaySoundW"}},
-    {"msvcrt.dll", both, "config.ini", {"fopen", "fread", "fwrite", "fflush", "ferror", "fclose", "rename", "remove"}},
+    {"msvcrt.dll", both, "config.ini: read, written, flushed to the disk and renamed",
+     {"fopen", "fread", "fwrite", "fflush", "_fileno", "_commit", "ferror", "fclose", "rename", "remove"}},
     {"msvcrt.dll", both, "memory and strings",
      {"malloc", "calloc", "free", "memchr", "memcmp", "memcpy", "memmove", "strcmp", "strlen", "strncmp",
       "wcslen"}},
 
     // The C runtime's start-up and end (mingw-w64's crt2 and libmingw32),
     // which every program of this compiler carries.
-    {"KERNEL32.dll", both, "C runtime: start-up",
+    {"KERNEL32.dll", both, "C runtime: start-up (Sleep also paces the retried rename of config.ini)",
      {"GetStartupInfoW", "SetUnhandledExceptionFilter", "Sleep", "GetLastError"}},
     {"KERNEL32.dll", both, "C runtime: relocations of data imported by address, fixed up at start",
      {"VirtualProtect", "VirtualQuery"}},
