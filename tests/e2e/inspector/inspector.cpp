@@ -685,17 +685,32 @@ int cmdFontMetrics(const Args& a) {
   return ok;
 }
 
+// The arguments of a DPI move: the window, the DPI it leaves and the one it
+// reaches, and where it stands now. 0 when they are good, else the exit code.
+struct DpiMove {
+  HWND top = nullptr;
+  unsigned long from = 0, to = 0;
+  RECT now{};
+};
+int readDpiMove(const Args& a, DpiMove& m) {
+  m.top = topWindow(a[0]);
+  if (!m.top) return notFound;
+  if (!parseNumber(a[1], m.from) || !parseNumber(a[2], m.to) || m.from == 0 || m.to == 0 || m.to > 0xFFFF)
+    return usage;
+  GetWindowRect(m.top, &m.now);
+  return 0;
+}
+
 // Tells a window that it now lies on a monitor of another DPI, as Windows
 // before 10 1703 does, without asking the window first: the new DPI and a
 // suggested window rectangle, its size scaled from the DPI it had to the new
 // one and its top-left corner kept.
 int cmdDpiChange(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  unsigned long from = 0, to = 0;
-  if (!parseNumber(a[1], from) || !parseNumber(a[2], to) || from == 0 || to == 0 || to > 0xFFFF) return usage;
-  RECT now{};
-  GetWindowRect(top, &now);
+  DpiMove m;
+  if (const int refused = readDpiMove(a, m)) return refused;
+  HWND top = m.top;
+  const unsigned long from = m.from, to = m.to;
+  const RECT now = m.now;
   const RECT suggested{now.left, now.top, now.left + MulDiv(now.right - now.left, static_cast<int>(to), static_cast<int>(from)),
                        now.top + MulDiv(now.bottom - now.top, static_cast<int>(to), static_cast<int>(from))};
   // The rectangle travels by pointer, so it must lie in the window's process.
@@ -731,12 +746,11 @@ bool frameAtDpi(HWND window, UINT dpi, SIZE& frame) {
 // which the window may change; then WM_DPICHANGED with a rectangle of the
 // size so agreed, its top-left corner kept.
 int cmdDpiMove(const Args& a) {
-  HWND top = topWindow(a[0]);
-  if (!top) return notFound;
-  unsigned long from = 0, to = 0;
-  if (!parseNumber(a[1], from) || !parseNumber(a[2], to) || from == 0 || to == 0 || to > 0xFFFF) return usage;
-  RECT now{};
-  GetWindowRect(top, &now);
+  DpiMove m;
+  if (const int refused = readDpiMove(a, m)) return refused;
+  HWND top = m.top;
+  const unsigned long from = m.from, to = m.to;
+  const RECT now = m.now;
   const SIZE byRatio{MulDiv(now.right - now.left, static_cast<int>(to), static_cast<int>(from)),
                      MulDiv(now.bottom - now.top, static_cast<int>(to), static_cast<int>(from))};
   RemoteBuffer remote(top, sizeof(SIZE) + sizeof(RECT));
