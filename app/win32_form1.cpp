@@ -165,8 +165,8 @@ Form1* Form1::of(HWND anyWindowOfTheForm) {
                                                     GWLP_USERDATA));
 }
 
-int Form1::scaleX(int v) const { return layout::scaled({v, 0, 0, 0}, scale_).x; }
-int Form1::scaleY(int v) const { return layout::scaled({0, v, 0, 0}, scale_).y; }
+int Form1::scaleX(int v) const { return layout::scaled({v, 0, 0, 0}, fonts_.scale()).x; }
+int Form1::scaleY(int v) const { return layout::scaled({0, v, 0, 0}, fonts_.scale()).y; }
 
 HWND Form1::control(int controlId) const {
   const auto found = controls_.find(controlId);
@@ -175,10 +175,7 @@ HWND Form1::control(int controlId) const {
 
 // ---------------------------------------------------------------- building
 
-void Form1::applyDpi(int dpi) {
-  fonts_.applyDpi(dpi, *this);
-  scale_ = fonts_.scale();
-}
+void Form1::applyDpi(int dpi) { fonts_.applyDpi(dpi, *this); }
 
 void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
   for (const auto& c : layout::controls()) {
@@ -204,7 +201,7 @@ RECT Form1::frameFor(int width, int height, int dpi) const {
 void Form1::layOut() {
   for (const auto& c : layout::controls()) {
     if (c.kind == layout::Kind::page) continue;  // placePages puts them over the tab
-    const layout::Rect r = layout::scaled(c.rect, scale_);
+    const layout::Rect r = layout::scaled(c.rect, fonts_.scale());
     SetWindowPos(control(c.id), nullptr, r.x, r.y, r.width, r.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (layout::listOf(c.id)) {
@@ -275,8 +272,8 @@ bool Form1::create() {
   RegisterClassExW(&page);
 
   const auto centred = [this] {
-    const RECT frame =
-        frameFor(scaleX(layout::clientWidth), scaleY(layout::clientHeight), fonts_.dpi());
+    const layout::Size client = layout::layoutClientSize(fonts_.cell());
+    const RECT frame = frameFor(client.width, client.height, fonts_.dpi());
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
     RECT work{};
@@ -319,7 +316,7 @@ void Form1::show(int showCommand) {
 HWND Form1::createControl(const layout::Control& c) {
   const ClassStyle cs = classStyleOf(c);
   HWND parent = c.parent == 0 ? hwnd_ : control(c.parent);
-  const layout::Rect r = layout::scaled(c.rect, scale_);
+  const layout::Rect r = layout::scaled(c.rect, fonts_.scale());
   const std::wstring text(c.text);
   HWND hwnd = CreateWindowExW(cs.exStyle, cs.className, text.c_str(), cs.style, r.x, r.y, r.width,
                               r.height, parent,

@@ -113,7 +113,6 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   std::unordered_map<int, HWND> controls_;
   win32::GdiFonts gdiFonts_;
   WindowFonts fonts_{gdiFonts_};
-  layout::Scale scale_;
   HBRUSH whiteSmoke_ = nullptr;
   HWND lastFocus_ = nullptr;
   bool started_ = false;  // the start-up has finished: activation and ticks count
