@@ -687,10 +687,12 @@ int cmdFontMetrics(const Args& a) {
 
 // The arguments of a DPI move: the window, the DPI it leaves and the one it
 // reaches, and where it stands now. 0 when they are good, else the exit code.
+// Also the window's size scaled by the ratio of the DPIs, Windows' own guess.
 struct DpiMove {
   HWND top = nullptr;
   unsigned long from = 0, to = 0;
   RECT now{};
+  SIZE byRatio{};
 };
 int readDpiMove(const Args& a, DpiMove& m) {
   m.top = topWindow(a[0]);
@@ -698,6 +700,8 @@ int readDpiMove(const Args& a, DpiMove& m) {
   if (!parseNumber(a[1], m.from) || !parseNumber(a[2], m.to) || m.from == 0 || m.to == 0 || m.to > 0xFFFF)
     return usage;
   GetWindowRect(m.top, &m.now);
+  const auto scale = [&m](LONG length) { return MulDiv(length, static_cast<int>(m.to), static_cast<int>(m.from)); };
+  m.byRatio = {scale(m.now.right - m.now.left), scale(m.now.bottom - m.now.top)};
   return 0;
 }
 
@@ -709,10 +713,8 @@ int cmdDpiChange(const Args& a) {
   DpiMove m;
   if (const int refused = readDpiMove(a, m)) return refused;
   HWND top = m.top;
-  const unsigned long from = m.from, to = m.to;
-  const RECT now = m.now;
-  const RECT suggested{now.left, now.top, now.left + MulDiv(now.right - now.left, static_cast<int>(to), static_cast<int>(from)),
-                       now.top + MulDiv(now.bottom - now.top, static_cast<int>(to), static_cast<int>(from))};
+  const unsigned long to = m.to;
+  const RECT suggested{m.now.left, m.now.top, m.now.left + m.byRatio.cx, m.now.top + m.byRatio.cy};
   // The rectangle travels by pointer, so it must lie in the window's process.
   RemoteBuffer remote(top, sizeof(RECT));
   if (!remote.valid() || !remote.put(&suggested, sizeof suggested)) return fail("remote rectangle");
@@ -749,10 +751,9 @@ int cmdDpiMove(const Args& a) {
   DpiMove m;
   if (const int refused = readDpiMove(a, m)) return refused;
   HWND top = m.top;
-  const unsigned long from = m.from, to = m.to;
+  const unsigned long to = m.to;
   const RECT now = m.now;
-  const SIZE byRatio{MulDiv(now.right - now.left, static_cast<int>(to), static_cast<int>(from)),
-                     MulDiv(now.bottom - now.top, static_cast<int>(to), static_cast<int>(from))};
+  const SIZE byRatio = m.byRatio;
   RemoteBuffer remote(top, sizeof(SIZE) + sizeof(RECT));
   if (!remote.valid() || !remote.put(&byRatio, sizeof byRatio)) return fail("remote size");
   LRESULT answered = 0;
