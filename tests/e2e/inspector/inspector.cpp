@@ -705,6 +705,26 @@ int readDpiMove(const Args& a, DpiMove& m) {
   return 0;
 }
 
+// WM_DPICHANGED with its suggested rectangle, which travels by pointer and so
+// must lie in the window's process (in `remote` at `offset`). Null when it
+// was sent, else what failed.
+const char* sendDpiChanged(HWND top, RemoteBuffer& remote, std::size_t offset, unsigned long to,
+                           const RECT& suggested) {
+  if (!remote.put(&suggested, sizeof suggested, offset)) return "remote rectangle";
+  const WPARAM dpi = MAKEWPARAM(static_cast<WORD>(to), static_cast<WORD>(to));
+  if (!send(top, 0x02E0 /* WM_DPICHANGED */, dpi, static_cast<LPARAM>(remote.at(offset)))) return "WM_DPICHANGED";
+  return nullptr;
+}
+
+void recordDpiChanged(unsigned long to, const RECT& suggested) {
+  Record("dpichanged")
+      .field("dpi", static_cast<long long>(to))
+      .field("x", static_cast<long long>(suggested.left))
+      .field("y", static_cast<long long>(suggested.top))
+      .field("w", static_cast<long long>(suggested.right - suggested.left))
+      .field("h", static_cast<long long>(suggested.bottom - suggested.top));
+}
+
 // Tells a window that it now lies on a monitor of another DPI, as Windows
 // before 10 1703 does, without asking the window first: the new DPI and a
 // suggested window rectangle, its size scaled from the DPI it had to the new
@@ -715,17 +735,10 @@ int cmdDpiChange(const Args& a) {
   HWND top = m.top;
   const unsigned long to = m.to;
   const RECT suggested{m.now.left, m.now.top, m.now.left + m.byRatio.cx, m.now.top + m.byRatio.cy};
-  // The rectangle travels by pointer, so it must lie in the window's process.
   RemoteBuffer remote(top, sizeof(RECT));
-  if (!remote.valid() || !remote.put(&suggested, sizeof suggested)) return fail("remote rectangle");
-  const WPARAM dpi = MAKEWPARAM(static_cast<WORD>(to), static_cast<WORD>(to));
-  if (!send(top, 0x02E0 /* WM_DPICHANGED */, dpi, static_cast<LPARAM>(remote.at()))) return fail("WM_DPICHANGED");
-  Record("dpichanged")
-      .field("dpi", static_cast<long long>(to))
-      .field("x", static_cast<long long>(suggested.left))
-      .field("y", static_cast<long long>(suggested.top))
-      .field("w", static_cast<long long>(suggested.right - suggested.left))
-      .field("h", static_cast<long long>(suggested.bottom - suggested.top));
+  if (!remote.valid()) return fail("remote rectangle");
+  if (const char* failed = sendDpiChanged(top, remote, 0, to, suggested)) return fail(failed);
+  recordDpiChanged(to, suggested);
   return ok;
 }
 
@@ -762,10 +775,7 @@ int cmdDpiMove(const Args& a) {
   SIZE agreed = byRatio;
   if (answered && !remote.get(&agreed, sizeof agreed)) return fail("remote size");
   const RECT suggested{now.left, now.top, now.left + agreed.cx, now.top + agreed.cy};
-  if (!remote.put(&suggested, sizeof suggested, sizeof(SIZE))) return fail("remote rectangle");
-  const WPARAM dpi = MAKEWPARAM(static_cast<WORD>(to), static_cast<WORD>(to));
-  if (!send(top, 0x02E0 /* WM_DPICHANGED */, dpi, static_cast<LPARAM>(remote.at(sizeof(SIZE)))))
-    return fail("WM_DPICHANGED");
+  if (const char* failed = sendDpiChanged(top, remote, sizeof(SIZE), to, suggested)) return fail(failed);
   SIZE frame{};
   if (!frameAtDpi(top, to, frame)) return fail("AdjustWindowRectExForDpi");
   Record("dpiscaledsize")
@@ -774,12 +784,7 @@ int cmdDpiMove(const Args& a) {
       .field("ratioh", static_cast<long long>(byRatio.cy))
       .field("w", static_cast<long long>(agreed.cx))
       .field("h", static_cast<long long>(agreed.cy));
-  Record("dpichanged")
-      .field("dpi", static_cast<long long>(to))
-      .field("x", static_cast<long long>(suggested.left))
-      .field("y", static_cast<long long>(suggested.top))
-      .field("w", static_cast<long long>(suggested.right - suggested.left))
-      .field("h", static_cast<long long>(suggested.bottom - suggested.top));
+  recordDpiChanged(to, suggested);
   Record("frame").field("dpi", static_cast<long long>(to)).field("w", static_cast<long long>(frame.cx)).field(
       "h", static_cast<long long>(frame.cy));
   return ok;
