@@ -353,7 +353,16 @@ std::string joined(const Args& args) {
 Answer inspect(const Args& args) {
   Args argv{WineWorld::get().bin("inspector.exe").string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  const RunResult result = WineWorld::get().wine(argv, 30s);
+  RunResult result = WineWorld::get().wine(argv, 30s);
+  // The inspector ends with 0 to 3 and says why; any other end, with not a
+  // word printed, is the tool's own run failing under Wine (seen now and then
+  // under load), not an answer about the trainer: ask once more.
+  const bool ownEnd = result.exitCode >= 0 && result.exitCode <= 3;
+  if (!ownEnd && result.exitCode != -1 && result.out.empty()) {
+    std::fprintf(stderr, "inspector %s ended with %d and printed nothing; asked again\n", joined(args).c_str(),
+                 result.exitCode);
+    result = WineWorld::get().wine(argv, 30s);
+  }
   Answer answer;
   answer.exitCode = result.exitCode;
   answer.raw = result.out;
@@ -391,7 +400,8 @@ WindowTree windowTree(const std::string& title) {
   const Answer answer = inspect({"tree", title});
   WindowTree tree;
   if (answer.exitCode == 2) return tree;
-  if (answer.exitCode != 0) throw HarnessError("inspector tree failed: " + answer.raw);
+  if (answer.exitCode != 0)
+    throw HarnessError("inspector tree ended with " + std::to_string(answer.exitCode) + ": " + answer.raw);
   for (const Record& record : answer.records) {
     if (record.kind == "window") {
       tree.found = true;
