@@ -1,5 +1,6 @@
 #include "app/trainer.h"
 
+#include <cwchar>
 #include <string>
 
 #include "game/inject.h"
@@ -62,12 +63,26 @@ bool Trainer::gameGone() {
   return true;
 }
 
+bool Trainer::hotkeysLive() {
+  // By process and not by title alone: an Explorer window on the game's
+  // folder, or a browser tab, can carry the game's title too.
+  const ForegroundWindow front = desktop_.foreground();
+  if (front.process == 0) return false;
+  if (front.process == session_.gamePid) return std::wcscmp(front.title, gameWindowTitle) == 0;
+  return front.process == desktop_.ownProcess();
+}
+
 void Trainer::TimerEventProcessor() {
   curTime += 0.001;
   if (gameGone()) return;
-  if (desktop_.foregroundHasTitle(gameWindowTitle) || desktop_.foregroundHasTitle(trainerTitle)) {
-    checkKeyBinds(session_, keyboard_, sound_);
+  if (!hotkeysLive()) {
+    polledLastTick_ = false;
+    return;
   }
+  // Keys pressed while another program was in front must not fire now.
+  if (!polledLastTick_) discardStalePresses(keyboard_);
+  polledLastTick_ = true;
+  checkKeyBinds(session_, keyboard_, sound_);
 }
 
 void Trainer::activatedChanged() {

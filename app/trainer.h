@@ -10,7 +10,6 @@
 
 namespace marrowkit {
 
-// Terminated, so that the foreground test on every tick passes them uncopied.
 inline constexpr wchar_t trainerTitle[] = L"Marrowkit v" MARROWKIT_VERSION;
 inline constexpr wchar_t gameWindowTitle[] = L"Just Cause 2";
 inline constexpr int timerIntervalMs = 20;
@@ -52,6 +51,8 @@ class Trainer {
  private:
   // Ends the process when the game has gone or changed; true if it did.
   bool gameGone();
+  // Whether the hotkeys are live: the game's window or one of the trainer's is in front.
+  bool hotkeysLive();
   void fail(std::string_view message, int exitCode);
 
   Session session_;
@@ -61,6 +62,7 @@ class Trainer {
   Lifetime& lifetime_;
   std::string configPath_;
   bool deActivated_ = false;
+  bool polledLastTick_ = false;
 };
 
 }  // namespace marrowkit

@@ -23,7 +23,8 @@ class AsyncKeyboard final : public Keyboard {
 
 class ForegroundDesktop final : public Desktop {
  public:
-  bool foregroundHasTitle(const wchar_t* title) override;
+  ForegroundWindow foreground() override;
+  ProcessId ownProcess() override;
 };
 
 // Plays the program's own WAVE resources.

@@ -1,9 +1,8 @@
 // The timer tick of the core (Trainer::TimerEventProcessor) against fakes of
 // the platform: a process list of 2 or 200 entries with the game last, so
 // that the lookup compares every name, and the default key bindings with no
-// key down. With the trainer in front the tick also tests the foreground
-// window twice and polls the bound keys; in the background it only looks the
-// game up. Each run reports the allocations per tick (calls of operator new),
+// key down. Every tick looks the game up and looks at the window in front;
+// with the trainer in front it also polls the bound keys. Each run reports the allocations per tick (calls of operator new),
 // which are 0 in steady state.
 #include <benchmark/benchmark.h>
 
@@ -58,9 +57,12 @@ struct NoKeyDown final : Keyboard {
   bool modifierDown(int) override { return false; }
 };
 
+constexpr ProcessId trainerPid = 4343;
+
 struct FixedForeground final : Desktop {
-  bool foregroundHasTitle(const wchar_t* title) override { return std::wcscmp(title, front) == 0; }
-  const wchar_t* front = L"";
+  ForegroundWindow foreground() override { return front; }
+  ProcessId ownProcess() override { return trainerPid; }
+  ForegroundWindow front;
 };
 
 struct SilentSound final : SoundPlayer {
@@ -83,7 +85,7 @@ const wchar_t* const otherProcessNames[] = {
     L"MsMpEng.exe",      L"ctfmon.exe",      L"audiodg.exe",      L"ShellExperienceHost.exe",
 };
 
-void tick(benchmark::State& state, const wchar_t* front) {
+void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontTitle) {
   const auto processCount = static_cast<std::size_t>(state.range(0));
   FakeGame game;
   game.logProcessCalls = false;
@@ -98,7 +100,8 @@ void tick(benchmark::State& state, const wchar_t* front) {
   FakeWindow window;
   NoKeyDown keyboard;
   FixedForeground desktop;
-  desktop.front = front;
+  desktop.front.process = frontProcess;
+  std::wcsncpy(desktop.front.title, frontTitle, ForegroundWindow::titleCapacity - 1);
   SilentSound sound;
   NoExit lifetime;
   const auto config = std::filesystem::temp_directory_path() / "marrowkit_tick_bench_config.ini";
@@ -121,8 +124,8 @@ void tick(benchmark::State& state, const wchar_t* front) {
   state.counters["processes"] = static_cast<double>(processCount);
 }
 
-void TrainerInFront(benchmark::State& state) { tick(state, trainerTitle); }
-void OtherWindowInFront(benchmark::State& state) { tick(state, L"Notepad"); }
+void TrainerInFront(benchmark::State& state) { tick(state, trainerPid, trainerTitle); }
+void OtherWindowInFront(benchmark::State& state) { tick(state, 99, L"Notepad"); }
 
 BENCHMARK(TrainerInFront)->Arg(2)->Arg(200);
 BENCHMARK(OtherWindowInFront)->Arg(2)->Arg(200);

@@ -1,5 +1,7 @@
-// The keyboard, the foreground-window test and sound, as the hotkeys use them.
+// The keyboard, the window in front and sound, as the hotkeys use them.
 #pragma once
+
+#include "game/process.h"
 
 namespace marrowkit {
 
@@ -8,16 +10,28 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // GetAsyncKeyState(vk) != 0: down now, or pressed since the last call.
   virtual bool keyPressed(int vk) = 0;
-  // Bit 0x8000 of GetKeyState(vk) (Shift 0x10, Alt 0x12, Ctrl 0x11).
+  // Bit 0x8000 of GetAsyncKeyState(vk) (Shift 0x10, Alt 0x12, Ctrl 0x11): the
+  // modifier as it is now, whichever program has the keyboard.
   virtual bool modifierDown(int vk) = 0;
+};
+
+// The window in front at one moment.
+struct ForegroundWindow {
+  // Long enough that a title cut to fit can never equal a shorter one the
+  // trainer compares with ("Just Cause 2").
+  static constexpr int titleCapacity = 32;
+
+  ProcessId process = 0;  // the process that owns it; 0: no window is in front
+  // Its title, cut to titleCapacity - 1 characters and terminated.
+  wchar_t title[titleCapacity] = {};
 };
 
 class Desktop {
  public:
   virtual ~Desktop() = default;
-  // Whether the foreground window is the top-level window with exactly this
-  // title, a terminated string (FindWindowW takes it as it is, uncopied).
-  virtual bool foregroundHasTitle(const wchar_t* title) = 0;
+  virtual ForegroundWindow foreground() = 0;
+  // The trainer's own process.
+  virtual ProcessId ownProcess() = 0;
 };
 
 class SoundPlayer {

@@ -57,6 +57,11 @@ void zleep(Session& session, SoundPlayer& sound, int i) {
   toggle(session, sound, CheckedList::time, i);
 }
 
+void discardStalePresses(Keyboard& keyboard) {
+  for (const key& binding : keyBinds.keys)
+    if (binding.keyCode != -1) keyboard.keyPressed(binding.keyCode);
+}
+
 void checkKeyBinds(Session& session, Keyboard& keyboard, SoundPlayer& sound) {
   for (int event = 0; event < keyEventCount; ++event) {
     key& binding = keyBinds.keys[event];

@@ -1,4 +1,4 @@
-// Keys, the foreground window, sounds and the end of the process through user32,
+// Keys, the window in front, sounds and the end of the process through user32,
 // winmm and kernel32.
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -14,11 +14,24 @@ namespace marrowkit::win32 {
 
 bool AsyncKeyboard::keyPressed(int vk) { return GetAsyncKeyState(vk) != 0; }
 
-bool AsyncKeyboard::modifierDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+// GetKeyState would give the modifiers as this thread last read them from its
+// own messages, which it gets none of while the game has the keyboard.
+bool AsyncKeyboard::modifierDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
-bool ForegroundDesktop::foregroundHasTitle(const wchar_t* title) {
-  return GetForegroundWindow() == FindWindowW(nullptr, title);
+ForegroundWindow ForegroundDesktop::foreground() {
+  ForegroundWindow front;
+  HWND window = GetForegroundWindow();
+  if (!window) return front;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  front.process = process;
+  // For another program's window this reads the stored title without
+  // sending it a message, so a program that hangs cannot stall the tick.
+  if (GetWindowTextW(window, front.title, ForegroundWindow::titleCapacity) <= 0) front.title[0] = L'\0';
+  return front;
 }
+
+ProcessId ForegroundDesktop::ownProcess() { return GetCurrentProcessId(); }
 
 void ResourceSound::play(const char* resourceName) {
   // Resource names are plain ASCII ("beep", "clack").

@@ -26,8 +26,8 @@ inline const AllowedImports allowedImports[] = {
      {"CreateToolhelp32Snapshot", "Process32FirstW", "Process32NextW"}},
     {"KERNEL32.dll", both, "reading and writing the game's memory",
      {"OpenProcess", "ReadProcessMemory", "WriteProcessMemory", "CloseHandle"}},
-    {"KERNEL32.dll", both, "the own process: its token, its sounds, its exit code",
-     {"GetCurrentProcess", "GetModuleHandleW", "ExitProcess"}},
+    {"KERNEL32.dll", both, "the own process: its token, its id, its sounds, its exit code",
+     {"GetCurrentProcess", "GetCurrentProcessId", "GetModuleHandleW", "ExitProcess"}},
     {"KERNEL32.dll", both, "newer user32 functions (DPI) where Windows has them",
      {"GetProcAddress"}},
     {"KERNEL32.dll", both, "the user's number format", {"GetLocaleInfoEx"}},
@@ -47,8 +47,8 @@ inline const AllowedImports allowedImports[] = {
       "SetWindowRgn", "SystemParametersInfoW", "GetSystemMetrics", "GetDC", "ReleaseDC", "InvalidateRect",
       "RedrawWindow", "FillRect", "DrawTextW", "DrawFocusRect", "DrawFrameControl", "GetSysColor",
       "GetSysColorBrush"}},
-    {"USER32.dll", both, "the hotkeys: which window is in front, which keys are down",
-     {"GetForegroundWindow", "FindWindowW", "GetAsyncKeyState", "GetKeyState"}},
+    {"USER32.dll", both, "the hotkeys: which window is in front and whose it is, which keys are down",
+     {"GetForegroundWindow", "GetWindowThreadProcessId", "GetAsyncKeyState"}},
     {"GDI32.dll", both, "fonts, colours and the tab control's region",
      {"CreateFontIndirectW", "GetTextMetricsW", "GetTextExtentPoint32W", "GetDeviceCaps", "SelectObject",
       "DeleteObject", "GetStockObject", "CreateSolidBrush", "SetBkColor", "SetBkMode", "SetTextColor",
@@ -62,7 +62,7 @@ inline const AllowedImports allowedImports[] = {
      {"fopen", "fread", "fwrite", "fflush", "_fileno", "_commit", "ferror", "fclose", "rename", "remove"}},
     {"msvcrt.dll", both, "memory and strings",
      {"malloc", "calloc", "free", "memchr", "memcmp", "memcpy", "memmove", "strcmp", "strlen", "strncmp",
-      "wcslen"}},
+      "wcscmp", "wcslen"}},
 
     // The C runtime's start-up and end (mingw-w64's crt2 and libmingw32),
     // which every program of this compiler carries.
@@ -91,6 +91,20 @@ inline constexpr std::string_view injectorMarks[] = {
     "SuspendThread",    "ResumeThread",     "GetThreadContext",   "SetThreadContext", "Wow64GetThreadContext",
     "Wow64SetThreadContext", "CreateRemoteThread", "CreateRemoteThreadEx", "QueueUserAPC", "VirtualAllocEx",
     "VirtualProtectEx", "NtUnmapViewOfSection", "SetWindowsHookExW", "SetWindowsHookExA", "DebugActiveProcess",
+};
+
+// Calls that give the hotkeys a wrong answer on Windows, where Wine gives the
+// right one: they must not come back.
+struct WrongForHotkeys {
+  std::string_view function;
+  std::string_view why;
+};
+inline constexpr WrongForHotkeys wrongForHotkeys[] = {
+    {"GetKeyState", "gives the modifiers as the trainer's thread last saw them, not as they are while the game "
+                    "has the keyboard"},
+    {"FindWindowW", "finds any program's window with the game's title, such as Explorer on the game's folder"},
+    {"FindWindowA", "finds any program's window with the game's title, such as Explorer on the game's folder"},
+    {"FindWindowExW", "finds any program's window with the game's title, such as Explorer on the game's folder"},
 };
 
 }  // namespace marrowkit::pe

@@ -131,6 +131,12 @@ TEST_F(BuiltTrainer, ImportsNoThreadControlNorCodeInAnotherProcess) {
     for (std::string_view mark : injectorMarks) EXPECT_NE(i.function, mark) << i.dll;
 }
 
+TEST_F(BuiltTrainer, ImportsNoCallThatMisleadsTheHotkeysOnWindows) {
+  for (const Import& i : exe->imports)
+    for (const WrongForHotkeys& wrong : wrongForHotkeys)
+      EXPECT_NE(i.function, wrong.function) << i.dll << ": " << wrong.why;
+}
+
 // The README tells players what each import is for; it names every one.
 fs::path readmePath;
 constexpr std::string_view readmeImportsHeading = "### What marrowkit.exe imports";

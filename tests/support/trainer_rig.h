@@ -24,6 +24,7 @@
 #include "hotkeys/polling.h"
 #include "patches/readback.h"
 #include "support/documented_game.h"
+#include "support/fake_desktop.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 #include "support/status_texts.h"
@@ -39,9 +40,9 @@ struct HeldKeys : Keyboard {
   std::set<int> held;
 };
 
-struct ForegroundTitle : Desktop {
-  bool foregroundHasTitle(const wchar_t* title) override { return title == foreground; }
-  std::wstring foreground = L"Just Cause 2";
+// The game's window is in front.
+struct GameInFront : FakeDesktop {
+  GameInFront() { putInFront(fakeGamePid, L"Just Cause 2"); }
 };
 
 struct SoundLog : SoundPlayer {
@@ -230,7 +231,7 @@ class TrainerRig {
   FakeProcesses processes{game};
   FakeWindow window;
   HeldKeys keyboard;
-  ForegroundTitle desktop;
+  GameInFront desktop;
   SoundLog sound;
   ExitLog lifetime;
   Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, noConfigFile};

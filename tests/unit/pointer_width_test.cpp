@@ -28,7 +28,8 @@ struct NoKeys : Keyboard {
   bool modifierDown(int) override { return false; }
 };
 struct NoDesktop : Desktop {
-  bool foregroundHasTitle(const wchar_t*) override { return false; }
+  ForegroundWindow foreground() override { return {}; }
+  ProcessId ownProcess() override { return 1; }
 };
 struct NoSound : SoundPlayer {
   void play(const char*) override {}

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "app/trainer.h"
 #include "game/addresses.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
+#include "support/fake_desktop.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
@@ -17,15 +19,30 @@ using testing::FakeGame;
 using testing::FakeProcesses;
 using testing::FakeWindow;
 
-struct CountingKeyboard : Keyboard {
-  bool keyPressed(int) override { ++polls; return false; }
-  bool modifierDown(int) override { return false; }
-  int polls = 0;
-};
+using testing::FakeDesktop;
+using testing::fakeGamePid;
+using testing::fakeOtherPid;
+using testing::fakeTrainerPid;
 
-struct FakeDesktop : Desktop {
-  bool foregroundHasTitle(const wchar_t* title) override { return title == foreground; }
-  std::wstring foreground;
+// GetAsyncKeyState as Windows documents it: nonzero while the key is down, and
+// also once after it went down since the last call, which that call clears.
+struct AsyncKeys : Keyboard {
+  bool keyPressed(int vk) override {
+    ++polls;
+    const bool result = down.count(vk) != 0 || pressedSince.count(vk) != 0;
+    pressedSince.erase(vk);
+    return result;
+  }
+  bool modifierDown(int vk) override { return down.count(vk) != 0; }
+
+  void tap(int vk) { pressedSince.insert(vk); }  // down and up between two reads
+  void hold(int vk) {
+    down.insert(vk);
+    pressedSince.insert(vk);
+  }
+
+  std::set<int> down, pressedSince;
+  int polls = 0;
 };
 
 struct SilentSound : SoundPlayer {
@@ -49,7 +66,7 @@ struct TrainerTest : ::testing::Test {
   FakeGame game;
   FakeProcesses processes{game};
   FakeWindow window;
-  CountingKeyboard keyboard;
+  AsyncKeys keyboard;
   FakeDesktop desktop;
   SilentSound sound;
   RecordingLifetime lifetime;
@@ -128,31 +145,109 @@ TEST_F(TrainerTest, ARestartedGameWithANewIdEndsTheTrainer) {
   EXPECT_EQ(lifetime.exitCodes, std::vector<int>{25});
 }
 
+// The game's window is the game's process's window with the game's exact
+// title; the trainer is in front with any window of its own process.
 TEST_F(TrainerTest, HotkeysArePolledOnlyWhileTheGameOrTheTrainerIsInFront) {
   loadWorld(game);
   ASSERT_TRUE(trainer.InitHook());
+  ASSERT_EQ(trainer.session().gamePid, fakeGamePid);
   keyBinds.keys[infinitehealth].keyCode = 0x71;
 
   struct Case {
     int line;
-    std::wstring foreground;
+    ProcessId process;
+    const wchar_t* title;
     bool polled;
   };
   const Case cases[] = {
-      {__LINE__, L"Just Cause 2", true},
-      {__LINE__, L"Marrowkit v3.05b1", true},
-      {__LINE__, L"Notepad", false},
-      {__LINE__, L"Just Cause 2 ", false},
-      {__LINE__, L"", false},
+      {__LINE__, fakeGamePid, L"Just Cause 2", true},
+      {__LINE__, fakeGamePid, L"just cause 2", false},  // not the exact title
+      {__LINE__, fakeGamePid, L"Just Cause 2 ", false},
+      {__LINE__, fakeGamePid, L"Just Cause 2 and a title far longer than the buffer", false},
+      {__LINE__, fakeGamePid, L"Just Cause", false},
+      {__LINE__, fakeGamePid, L"", false},  // a box of the game's without a title
+      {__LINE__, fakeTrainerPid, L"Marrowkit v3.05b1", true},
+      {__LINE__, fakeTrainerPid, L"Error!", true},  // a box of the trainer's
+      {__LINE__, fakeTrainerPid, L"", true},
+      // Explorer on the game's folder, a browser tab, a video player.
+      {__LINE__, fakeOtherPid, L"Just Cause 2", false},
+      {__LINE__, fakeOtherPid, L"just cause 2", false},
+      {__LINE__, fakeOtherPid, L"JUST CAUSE 2", false},
+      {__LINE__, fakeOtherPid, L"Marrowkit v3.05b1", false},
+      {__LINE__, fakeOtherPid, L"Notepad", false},
+      {__LINE__, 0, L"", false},  // nothing in front
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    desktop.foreground = c.foreground;
+    desktop.putInFront(c.process, c.title);
     keyboard.polls = 0;
     const double before = curTime;
     trainer.TimerEventProcessor();
     EXPECT_EQ(keyboard.polls > 0, c.polled);
     EXPECT_DOUBLE_EQ(curTime, before + 0.001);
+  }
+}
+
+// A key that went down while no polling took place reaches the first poll
+// afterwards only through GetAsyncKeyState's "pressed since the last call"
+// bit. That press belonged to another program and fires nothing; a key held
+// down now, or tapped between two polls, does fire.
+TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
+  constexpr int vkF2 = 0x71;
+  enum Front { nothing, gameWindow, trainerWindow, otherProgram, impostor };
+  enum Press { tapped, held };
+  struct Case {
+    int line;
+    bool tickBefore;  // false: the key goes down before the first tick of all
+    Front before;     // in front during that tick
+    Press press;      // then the key is pressed
+    Front now;        // in front at the next tick
+    bool fires;
+  };
+  const Case cases[] = {
+      {__LINE__, false, nothing, tapped, gameWindow, false},
+      {__LINE__, false, nothing, tapped, trainerWindow, false},
+      {__LINE__, false, nothing, held, gameWindow, true},
+      {__LINE__, true, otherProgram, tapped, gameWindow, false},
+      {__LINE__, true, otherProgram, tapped, trainerWindow, false},
+      {__LINE__, true, impostor, tapped, gameWindow, false},
+      {__LINE__, true, nothing, tapped, gameWindow, false},
+      {__LINE__, true, otherProgram, held, gameWindow, true},
+      {__LINE__, true, otherProgram, held, trainerWindow, true},
+      // Polled on both ticks: a short tap between them fires.
+      {__LINE__, true, gameWindow, tapped, gameWindow, true},
+      {__LINE__, true, trainerWindow, tapped, gameWindow, true},
+      {__LINE__, true, gameWindow, tapped, trainerWindow, true},
+  };
+  auto putInFront = [this](Front front) {
+    switch (front) {
+      case nothing: desktop.nothingInFront(); break;
+      case gameWindow: desktop.putInFront(fakeGamePid, L"Just Cause 2"); break;
+      case trainerWindow: desktop.putInFront(fakeTrainerPid, L"Marrowkit v3.05b1"); break;
+      case otherProgram: desktop.putInFront(fakeOtherPid, L"Notepad"); break;
+      case impostor: desktop.putInFront(fakeOtherPid, L"Just Cause 2"); break;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    keyboard.down.clear();
+    keyboard.pressedSince.clear();
+    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, "/dev/null"};
+    loadWorld(game);
+    ASSERT_TRUE(fresh.InitHook());
+    keyBinds.keys[infinitehealth].keyCode = vkF2;
+    const bool markedBefore = window.checked(CheckedList::trainer, 0);
+
+    if (c.tickBefore) {
+      putInFront(c.before);
+      fresh.TimerEventProcessor();
+      ASSERT_EQ(window.checked(CheckedList::trainer, 0), markedBefore);
+    }
+    if (c.press == tapped) keyboard.tap(vkF2);
+    else keyboard.hold(vkF2);
+    putInFront(c.now);
+    fresh.TimerEventProcessor();
+    EXPECT_EQ(window.checked(CheckedList::trainer, 0) != markedBefore, c.fires);
   }
 }
 
