@@ -540,11 +540,7 @@ float gameFloat(GameAddress address) {
 
 namespace {
 
-std::string foregroundTitle() {
-  const Answer answer = inspect({"foreground"});
-  const Record* record = answer.first("foreground");
-  return record ? (*record)["title"] : std::string();
-}
+std::string foregroundTitle() { return foreground().title; }
 
 std::string rootWindow() {
   const RunResult info = run({"xwininfo", "-root"}, 10s);
@@ -572,6 +568,13 @@ std::vector<std::string> xWindowsTitled(const std::string& title) {
 }
 
 }  // namespace
+
+Foreground foreground() {
+  const Answer answer = inspect({"foreground"});
+  const Record* record = answer.first("foreground");
+  if (!record) return {};
+  return {(*record)["title"], (*record)["class"]};
+}
 
 void bringToFront(const std::string& title) {
   const std::string root = rootWindow();

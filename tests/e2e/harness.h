@@ -182,8 +182,15 @@ std::vector<std::uint8_t> leFloat(float value);
 
 // Makes a top-level Wine window the foreground window, as a click on it would.
 void bringToFront(const std::string& title);
+// The title and window class of the foreground window.
+struct Foreground {
+  std::string title, windowClass;
+};
+Foreground foreground();
 // Holds the keys (xdotool key names) down together for about 100 ms.
 void pressKeys(const Args& keys);
+// Reads every key's "pressed since the last call" bit away, so that a test
+// starts with none left over from the one before.
 void clearKeys();
 // Needs a Wine window in front.
 void switchNumLockOn();

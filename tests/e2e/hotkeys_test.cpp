@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 #include "trainer_fixture.h"
 
@@ -23,6 +24,13 @@ class Hotkeys : public TrainerTest {
   }
 
   ::testing::AssertionResult healthIs(const char* bytes) { return gameBytesBecome(healthAddress, bytes); }
+
+  std::unique_ptr<Child> startOtherWindow(const std::string& title) {
+    auto process = WineWorld::get().startWine({WineWorld::get().bin("inspector.exe").string(), "window", title},
+                                              workDir, workDir / "other.log");
+    if (!eventually([&] { return windowTree(title).found; })) throw HarnessError("no window \"" + title + "\"");
+    return process;
+  }
 
   int trainerMark(int index) {
     return windowTree(trainerTitle).marks(id::checkedListBox1).at(static_cast<std::size_t>(index));
@@ -156,21 +164,70 @@ TEST_F(Hotkeys, Numpad1SpawnsWhatSpawnBox1HoldsNow) {
   EXPECT_TRUE(statusBecomes("Money edited!"));
 }
 
+// Nothing reads the keys' "pressed since the last call" bits in between: the
+// trainer itself must not take the press in the other program for a new one.
 TEST_F(Hotkeys, KeysDoNothingWhileAnotherProgramIsInFront) {
   startGameAndTrainer();
-  const char* other = "Some Other Program";
-  others.push_back(WineWorld::get().startWine({WineWorld::get().bin("inspector.exe").string(), "window", other},
-                                              workDir, workDir / "other.log"));
-  ASSERT_TRUE(eventually([&] { return windowTree(other).found; }));
+  const std::string other = "Some Other Program";
+  others.push_back(startOtherWindow(other));
   bringToFront(other);
   pressKeys({"F2"});
-  clearKeys();
 
-  bringToFront(trainerTitle);
+  bringToFront(gameTitle);
   pressKeys({"F3"});  // fires, so the trainer has been polling since the F2 press
   ASSERT_TRUE(statusBecomes("Ammo patched!"));
   EXPECT_EQ(hexOf(readGame(healthAddress, 6)), healthRemoved);
   EXPECT_EQ(trainerMark(0), 0);
+
+  pressKeys({"F2"});  // now in the game
+  EXPECT_TRUE(statusBecomes("Health patched!"));
+  EXPECT_TRUE(healthIs(healthApplied));
+}
+
+// Explorer names its window after the open folder: with the game's folder
+// open, a window of another program carries the game's title, in whatever case.
+TEST_F(Hotkeys, KeysDoNothingWhileAnotherProgramsWindowCarriesTheGamesTitle) {
+  for (const std::string title : {"Just Cause 2", "just cause 2"}) {
+    SCOPED_TRACE("the other window's title: " + title);
+    startGameAndTrainer();
+    const std::string other = "Folder Window";
+    others.push_back(startOtherWindow(other));
+    bringToFront(other);
+    inspectOk({"retitle", other, title});
+    const Foreground front = foreground();
+    ASSERT_EQ(front.title, title);
+    ASSERT_EQ(front.windowClass, "InspectorWindow") << "the other program's window is still the one in front";
+
+    const std::string statusBefore = status();
+    pressKeys({"F2"});
+    pressKeys({"Home"});
+    // Polled, these would have shown within a tick or two.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(hexOf(readGame(healthAddress, 6)), healthRemoved);
+    EXPECT_EQ(trainerMark(0), 0);
+    EXPECT_EQ(status(), statusBefore);
+    EXPECT_TRUE(eventually([&] { return foreground().windowClass == "InspectorWindow"; }));
+    stopProcesses();
+  }
+}
+
+// GetKeyState would read the modifiers as the trainer's thread last saw them,
+// and while the game is in front it sees none of the keyboard's messages.
+TEST_F(Hotkeys, ShiftTellsF2FromShiftF2WithTheGameInFront) {
+  {
+    std::ofstream out(workDir / "config.ini", std::ios::binary);
+    out << "#infinitehealth f2\r\n#infiniteammo !f2\r\n";
+  }
+  startInFront(gameTitle);
+  pressKeys({"shift", "F2"});
+  EXPECT_TRUE(statusBecomes("Ammo patched!"));
+  EXPECT_EQ(hexOf(readGame(healthAddress, 6)), healthRemoved) << "f2 fired on Shift+F2";
+
+  pressKeys({"F2"});
+  EXPECT_TRUE(statusBecomes("Health patched!"));
+  EXPECT_TRUE(healthIs(healthApplied));
+  EXPECT_EQ(windowTree(trainerTitle).marks(id::checkedListBox1), (std::vector<int>{1, 1, 0, 0, 0, 0, 0}))
+      << "!f2 fired on F2 alone";
 }
 
 TEST_F(Hotkeys, CustomConfigBindsAsWrittenAndIsLeftUnchanged) {

@@ -813,7 +813,19 @@ int cmdGuiResources(const Args& a) {
 
 int cmdForeground(const Args&) {
   HWND window = GetForegroundWindow();
-  Record("foreground").field("title", window ? windowText(window) : std::wstring());
+  Record("foreground")
+      .field("title", window ? windowText(window) : std::wstring())
+      .field("class", window ? className(window) : std::wstring());
+  return ok;
+}
+
+// Gives a top-level window another title, as a program does when it names its
+// window after what it shows (Explorer after the open folder).
+int cmdRetitle(const Args& a) {
+  HWND top = topWindow(a[0]);
+  if (!top) return notFound;
+  if (!send(top, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[1].c_str()))) return fail("WM_SETTEXT");
+  Record("retitled").field("title", windowText(top));
   return ok;
 }
 
@@ -910,6 +922,7 @@ LRESULT CALLBACK plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 // A window of its own, for a test that needs some other program in front.
+// Its class is "InspectorWindow".
 int cmdWindow(const Args& a) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = plainWindowProc;
@@ -962,6 +975,7 @@ const Command commands[] = {
     {L"move", 3, cmdMove, "move <title> <x> <y>"},
     {L"screenshot", 1, cmdScreenshot, "screenshot <file.png> [<x> <y> <w> <h>]"},
     {L"window", 1, cmdWindow, "window <title>"},
+    {L"retitle", 2, cmdRetitle, "retitle <title> <new title>"},
 };
 
 int printUsage() {
