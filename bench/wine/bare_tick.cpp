@@ -49,11 +49,20 @@ DWORD findGame() {
   return found;
 }
 
-bool inFront(const wchar_t* title) { return GetForegroundWindow() == FindWindowW(nullptr, title); }
+// The game's window (its process and title) or any window of this program.
+bool hotkeysLive() {
+  HWND front = GetForegroundWindow();
+  if (!front) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(front, &process);
+  if (process == GetCurrentProcessId()) return true;
+  wchar_t title[32];
+  return process == gamePid && GetWindowTextW(front, title, 32) > 0 && lstrcmpW(title, gameTitle) == 0;
+}
 
 void tick() {
   if (findGame() != gamePid) ExitProcess(25);
-  if (inFront(gameTitle) || inFront(ownTitle)) {
+  if (hotkeysLive()) {
     SHORT any = 0;
     for (const int key : boundKeys) any |= GetAsyncKeyState(key);
     keySink = any;
