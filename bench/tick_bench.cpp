@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -17,6 +16,7 @@
 #include "hotkeys/config.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
+#include "support/fake_desktop.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
@@ -57,13 +57,6 @@ struct NoKeyDown final : Keyboard {
   bool modifierDown(int) override { return false; }
 };
 
-constexpr ProcessId trainerPid = 4343;
-
-struct FixedForeground final : Desktop {
-  ForegroundWindow foreground() override { return front; }
-  ProcessId ownProcess() override { return trainerPid; }
-  ForegroundWindow front;
-};
 
 struct SilentSound final : SoundPlayer {
   void play(const char*) override {}
@@ -99,9 +92,8 @@ void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontT
 
   FakeWindow window;
   NoKeyDown keyboard;
-  FixedForeground desktop;
-  desktop.front.process = frontProcess;
-  std::wcsncpy(desktop.front.title, frontTitle, ForegroundWindow::titleCapacity - 1);
+  testing::FakeDesktop desktop;
+  desktop.putInFront(frontProcess, frontTitle);
   SilentSound sound;
   NoExit lifetime;
   const auto config = std::filesystem::temp_directory_path() / "marrowkit_tick_bench_config.ini";
@@ -124,8 +116,8 @@ void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontT
   state.counters["processes"] = static_cast<double>(processCount);
 }
 
-void TrainerInFront(benchmark::State& state) { tick(state, trainerPid, trainerTitle); }
-void OtherWindowInFront(benchmark::State& state) { tick(state, 99, L"Notepad"); }
+void TrainerInFront(benchmark::State& state) { tick(state, testing::fakeTrainerPid, trainerTitle); }
+void OtherWindowInFront(benchmark::State& state) { tick(state, testing::fakeOtherPid, L"Notepad"); }
 
 BENCHMARK(TrainerInFront)->Arg(2)->Arg(200);
 BENCHMARK(OtherWindowInFront)->Arg(2)->Arg(200);

@@ -96,15 +96,14 @@ inline constexpr std::string_view injectorMarks[] = {
 // Calls that give the hotkeys a wrong answer on Windows, where Wine gives the
 // right one: they must not come back.
 struct WrongForHotkeys {
-  std::string_view function;
+  std::initializer_list<std::string_view> functions;
   std::string_view why;
 };
-inline constexpr WrongForHotkeys wrongForHotkeys[] = {
-    {"GetKeyState", "gives the modifiers as the trainer's thread last saw them, not as they are while the game "
-                    "has the keyboard"},
-    {"FindWindowW", "finds any program's window with the game's title, such as Explorer on the game's folder"},
-    {"FindWindowA", "finds any program's window with the game's title, such as Explorer on the game's folder"},
-    {"FindWindowExW", "finds any program's window with the game's title, such as Explorer on the game's folder"},
+inline const WrongForHotkeys wrongForHotkeys[] = {
+    {{"GetKeyState"},
+     "gives the modifiers as the trainer's thread last saw them, not as they are while the game has the keyboard"},
+    {{"FindWindowW", "FindWindowA", "FindWindowExW", "FindWindowExA"},
+     "finds any program's window with the game's title, such as Explorer on the game's folder"},
 };
 
 }  // namespace marrowkit::pe

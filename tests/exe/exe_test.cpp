@@ -134,7 +134,7 @@ TEST_F(BuiltTrainer, ImportsNoThreadControlNorCodeInAnotherProcess) {
 TEST_F(BuiltTrainer, ImportsNoCallThatMisleadsTheHotkeysOnWindows) {
   for (const Import& i : exe->imports)
     for (const WrongForHotkeys& wrong : wrongForHotkeys)
-      EXPECT_NE(i.function, wrong.function) << i.dll << ": " << wrong.why;
+      for (std::string_view function : wrong.functions) EXPECT_NE(i.function, function) << i.dll << ": " << wrong.why;
 }
 
 // The README tells players what each import is for; it names every one.

@@ -4,10 +4,10 @@
 #include <cwchar>
 
 #include "hotkeys/input.h"
+#include "support/fake_game.h"
 
 namespace marrowkit::testing {
 
-inline constexpr ProcessId fakeGamePid = 1234;  // the fake game's process id
 inline constexpr ProcessId fakeTrainerPid = 4321;
 inline constexpr ProcessId fakeOtherPid = 777;  // some other program
 

@@ -211,6 +211,8 @@ struct ProcessEntry {
   std::wstring exeName;
 };
 
+inline constexpr ProcessId fakeGamePid = 1234;  // the fake game's process id
+
 class FakeProcesses : public GameProcesses {
  public:
   explicit FakeProcesses(FakeGame& game) : game(game) {}
@@ -233,7 +235,7 @@ class FakeProcesses : public GameProcesses {
   DebugPrivilegeResult enableDebugPrivilege() override { return debugPrivilege; }
 
   FakeGame& game;
-  std::vector<ProcessEntry> processList{{4, L"System"}, {1234, L"JustCause2.exe"}};
+  std::vector<ProcessEntry> processList{{4, L"System"}, {fakeGamePid, L"JustCause2.exe"}};
   DebugPrivilegeResult debugPrivilege = DebugPrivilegeResult::enabled;
   ProcessId lastOpenedPid = 0;
   int snapshots = 0;  // walks taken

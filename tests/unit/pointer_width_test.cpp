@@ -11,6 +11,7 @@
 #include "game/addresses.h"
 #include "hotkeys/keys.h"
 #include "patches/patch.h"
+#include "support/fake_desktop.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 #include "tools/editor.h"
@@ -26,10 +27,6 @@ using testing::FakeWindow;
 struct NoKeys : Keyboard {
   bool keyPressed(int) override { return false; }
   bool modifierDown(int) override { return false; }
-};
-struct NoDesktop : Desktop {
-  ForegroundWindow foreground() override { return {}; }
-  ProcessId ownProcess() override { return 1; }
 };
 struct NoSound : SoundPlayer {
   void play(const char*) override {}
@@ -61,7 +58,7 @@ TEST(PointerCells, AreReadAsFourBytesAndFollowedAsUnsigned32BitAddresses) {
   FakeProcesses processes(game);
   FakeWindow window;
   NoKeys keys;
-  NoDesktop desktop;
+  testing::FakeDesktop desktop;  // nothing in front
   NoSound sound;
   KeepRunning lifetime;
   keyBinds = keybinds();
