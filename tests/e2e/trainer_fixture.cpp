@@ -1,6 +1,9 @@
 #include "trainer_fixture.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace marrowkit::e2e {
 
@@ -32,12 +35,37 @@ void TrainerTest::stopProcesses() {
   clearKeys();
 }
 
+namespace {
+
+std::string contentOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the stand-in itself ends with: 0, or 2 when it cannot set itself up.
+bool standinsOwnEnd(int code) { return code == 0 || code == 2; }
+
+}  // namespace
+
 void TrainerTest::startGame(const Args& options) {
   Args args{WineWorld::get().bin(gameImage).string()};
   args.insert(args.end(), options.begin(), options.end());
-  game = WineWorld::get().startWine(args, workDir, workDir / "game.log");
-  const bool up = eventually([&] { return game->exitCode() || windowTree(gameTitle).found; });
-  if (game->exitCode()) throw HarnessError("the stand-in game ended with " + std::to_string(*game->exitCode()));
+  const fs::path log = workDir / "game.log";
+  const auto start = [&] {
+    game = WineWorld::get().startWine(args, workDir, log);
+    return eventually([&] { return game->exitCode() || windowTree(gameTitle).found; });
+  };
+  bool up = start();
+  // Any other end is Wine's own start of the program failing (seen now and
+  // then under load), not the stand-in's answer: start it once more.
+  if (game->exitCode() && !standinsOwnEnd(*game->exitCode())) {
+    std::fprintf(stderr, "the stand-in game ended with %d at its start; started again. Its output:\n%s\n",
+                 *game->exitCode(), contentOf(log).c_str());
+    up = start();
+  }
+  if (game->exitCode())
+    throw HarnessError("the stand-in game ended with " + std::to_string(*game->exitCode()) + "; its output:\n" +
+                       contentOf(log));
   if (!up) throw HarnessError("the stand-in game's window did not appear");
 }
 
