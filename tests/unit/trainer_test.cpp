@@ -1,8 +1,10 @@
 // Start-up, the tick and the activation handlers, against the fake game.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "app/trainer.h"
 #include "game/addresses.h"
@@ -78,6 +80,17 @@ struct TrainerTest : ::testing::Test {
     keyBinds = keybinds();
   }
   void TearDown() override { keyBinds = keybinds(); }
+
+  enum Front { nothing, gameWindow, trainerWindow, otherProgram, impostor };
+  void putInFront(Front front) {
+    switch (front) {
+      case nothing: desktop.nothingInFront(); break;
+      case gameWindow: desktop.putInFront(fakeGamePid, L"Just Cause 2"); break;
+      case trainerWindow: desktop.putInFront(fakeTrainerPid, L"Marrowkit v3.05b1"); break;
+      case otherProgram: desktop.putInFront(fakeOtherPid, L"Notepad"); break;
+      case impostor: desktop.putInFront(fakeOtherPid, L"Just Cause 2"); break;
+    }
+  }
 };
 
 TEST_F(TrainerTest, NoGameShowsTheBoxAndEndsWithCode5) {
@@ -194,7 +207,6 @@ TEST_F(TrainerTest, HotkeysArePolledOnlyWhileTheGameOrTheTrainerIsInFront) {
 // down now, or tapped between two polls, does fire.
 TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
   constexpr int vkF2 = 0x71;
-  enum Front { nothing, gameWindow, trainerWindow, otherProgram, impostor };
   enum Press { tapped, held };
   struct Case {
     int line;
@@ -219,15 +231,6 @@ TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
       {__LINE__, true, trainerWindow, tapped, gameWindow, true},
       {__LINE__, true, gameWindow, tapped, trainerWindow, true},
   };
-  auto putInFront = [this](Front front) {
-    switch (front) {
-      case nothing: desktop.nothingInFront(); break;
-      case gameWindow: desktop.putInFront(fakeGamePid, L"Just Cause 2"); break;
-      case trainerWindow: desktop.putInFront(fakeTrainerPid, L"Marrowkit v3.05b1"); break;
-      case otherProgram: desktop.putInFront(fakeOtherPid, L"Notepad"); break;
-      case impostor: desktop.putInFront(fakeOtherPid, L"Just Cause 2"); break;
-    }
-  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     keyboard.down.clear();
@@ -248,6 +251,90 @@ TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
     putInFront(c.now);
     fresh.TimerEventProcessor();
     EXPECT_EQ(window.checked(CheckedList::trainer, 0) != markedBefore, c.fires);
+  }
+}
+
+// What every player does, played tick after tick on one trainer: the game in
+// front and polled, then another program in front, a key pressed there, and
+// the game (or the trainer's own window) back in front. However long the
+// hotkeys were polled before, the press belonged to the other program.
+TEST_F(TrainerTest, APressInAnotherProgramAfterPollingDoesNotFireWhenTheGameIsBack) {
+  constexpr int vkF2 = 0x71;
+  enum Key { untouched, tapped, held, released };
+  struct Tick {
+    Key key;      // what the key does before this tick
+    Front front;  // in front during this tick
+    bool fires;
+  };
+  struct Case {
+    int line;
+    std::vector<Tick> ticks;
+  };
+  const Case cases[] = {
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, otherProgram, false},
+                  {tapped, otherProgram, false}, {untouched, gameWindow, false}}},
+      // Tapped in the other program just before the switch back, no tick between.
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, otherProgram, false},
+                  {tapped, gameWindow, false}}},
+      // Polled for a while, away for a while.
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, gameWindow, false},
+                  {untouched, gameWindow, false}, {untouched, otherProgram, false},
+                  {tapped, otherProgram, false}, {untouched, otherProgram, false},
+                  {untouched, otherProgram, false}, {untouched, gameWindow, false},
+                  {untouched, gameWindow, false}}},
+      // The trainer's own window before and after.
+      {__LINE__, {{untouched, trainerWindow, false}, {untouched, otherProgram, false},
+                  {tapped, otherProgram, false}, {untouched, trainerWindow, false}}},
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, otherProgram, false},
+                  {tapped, otherProgram, false}, {untouched, trainerWindow, false}}},
+      {__LINE__, {{untouched, trainerWindow, false}, {untouched, otherProgram, false},
+                  {tapped, otherProgram, false}, {untouched, gameWindow, false}}},
+      // Away at another program's window titled as the game, or at nothing (a locked screen).
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, impostor, false},
+                  {tapped, impostor, false}, {untouched, gameWindow, false}}},
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, nothing, false},
+                  {tapped, nothing, false}, {untouched, gameWindow, false}}},
+      // Away and back twice, a press each time away.
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, otherProgram, false},
+                  {tapped, otherProgram, false}, {untouched, gameWindow, false},
+                  {untouched, otherProgram, false}, {tapped, otherProgram, false},
+                  {untouched, trainerWindow, false}}},
+      // Back in front, the next press fires.
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, otherProgram, false},
+                  {tapped, otherProgram, false}, {untouched, gameWindow, false},
+                  {tapped, gameWindow, true}}},
+      // A key still held down when the game comes back is pressed now.
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, otherProgram, false},
+                  {held, otherProgram, false}, {untouched, gameWindow, true},
+                  {released, gameWindow, false}, {tapped, gameWindow, true}}},
+      // Polled throughout, the same tap fires.
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, gameWindow, false},
+                  {tapped, gameWindow, true}}},
+      {__LINE__, {{untouched, gameWindow, false}, {untouched, trainerWindow, false},
+                  {tapped, trainerWindow, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    keyboard.down.clear();
+    keyboard.pressedSince.clear();
+    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, "/dev/null"};
+    loadWorld(game);
+    ASSERT_TRUE(fresh.InitHook());
+    keyBinds.keys[infinitehealth].keyCode = vkF2;
+    for (std::size_t tick = 0; tick < c.ticks.size(); ++tick) {
+      SCOPED_TRACE(::testing::Message() << "tick " << tick + 1);
+      const Tick& t = c.ticks[tick];
+      switch (t.key) {
+        case untouched: break;
+        case tapped: keyboard.tap(vkF2); break;
+        case held: keyboard.hold(vkF2); break;
+        case released: keyboard.down.erase(vkF2); break;
+      }
+      putInFront(t.front);
+      const bool markedBefore = window.checked(CheckedList::trainer, 0);
+      fresh.TimerEventProcessor();
+      EXPECT_EQ(window.checked(CheckedList::trainer, 0) != markedBefore, t.fires);
+    }
   }
 }
 
