@@ -217,6 +217,9 @@ class PieceReader {
     const std::size_t got = file_.read(buffer_.data() + end_, buffer_.size() - end_);
     if (got == 0) {
       atEnd_ = true;
+      // A line that a read error cut short is not the line in the file: its
+      // start alone can name another key ("f" of "f2").
+      if (file_.failed()) end_ = begin_;
       return;
     }
     gaveAny_ = true;

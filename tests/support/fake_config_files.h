@@ -37,8 +37,15 @@ class FakeConfigFiles : public ConfigFiles {
   std::string appearsBeforeRename;  // when set, another start writes config.ini just before the first rename
   std::size_t bytesPerRead = std::numeric_limits<std::size_t>::max();
   bool readFails = false;  // every read fails at once
+  // A read error partway: a read that would give the byte past this many
+  // gives only those before it, as fread does, and fails; so does every read
+  // after it. A file no longer than this reads to its end.
+  std::size_t readFailsAfterBytes = std::numeric_limits<std::size_t>::max();
+  // Reads after this many fail, giving nothing.
+  std::size_t readFailsAfterReads = std::numeric_limits<std::size_t>::max();
 
   // What happened.
+  int creates = 0;
   int renames = 0;
   std::vector<int> pauses;
 
@@ -61,6 +68,7 @@ class FakeConfigFiles : public ConfigFiles {
   }
 
   std::unique_ptr<WritableFile> create(const char* path) override {
+    ++creates;
     if (refuseCreate) return nullptr;
     folder[path] = FakeFile{};
     return std::make_unique<Writer>(*this, path);
@@ -94,11 +102,15 @@ class FakeConfigFiles : public ConfigFiles {
    public:
     Reader(FakeConfigFiles& files, std::string bytes) : files_(files), bytes_(std::move(bytes)) {}
     std::size_t read(char* buffer, std::size_t size) override {
-      if (files_.readFails) {
+      if (files_.readFails || failed_ || reads_++ >= files_.readFailsAfterReads) {
         failed_ = true;
         return 0;
       }
-      const std::size_t n = std::min({size, files_.bytesPerRead, bytes_.size() - at_});
+      std::size_t n = std::min({size, files_.bytesPerRead, bytes_.size() - at_});
+      if (at_ + n > files_.readFailsAfterBytes) {
+        n = files_.readFailsAfterBytes - std::min(at_, files_.readFailsAfterBytes);
+        failed_ = true;
+      }
       bytes_.copy(buffer, n, at_);
       at_ += n;
       return n;
@@ -109,6 +121,7 @@ class FakeConfigFiles : public ConfigFiles {
     FakeConfigFiles& files_;
     std::string bytes_;
     std::size_t at_ = 0;
+    std::size_t reads_ = 0;
     bool failed_ = false;
   };
 

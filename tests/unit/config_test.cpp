@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <string>
@@ -566,6 +567,105 @@ TEST_F(ConfigTest, AFileThatCannotBeReadIsKeptAndTheDefaultsHold) {
   expectDefaultsInForce(window);
   EXPECT_EQ(files.bytes(), (std::map<std::string, std::string>{{"config.ini", "#antiheat f7\n"}}));
   EXPECT_EQ(files.renames, 0);
+}
+
+// A read that fails partway through the file (a disk or network error): the
+// lines read whole before it are in force, and nothing else, not the line it
+// cut short (whose start could bind another key: "#infinitehealth !f" is
+// Shift+F) and not the defaults; the file is kept as it is. Only a file that
+// gave not a byte is taken as unreadable, with the defaults in force. Behind
+// CTRL+Z nothing is read, so an error there is never met.
+const std::string partlyReadFile =
+    "#antiheat f6\r\n"         // bytes 0-13
+    "#infinitehealth !f2\r\n"  // 14-34
+    "$spawn3 car12\r\n"        // 35-49
+    "#antiheat f7\r\n";        // 50-63
+const std::string markedFile = "#antiheat f6\r\n$spawn3 car12\x1A\r\n#antiheat f7\r\n";  // the mark is byte 27
+const std::string markFirstFile = "\x1A#antiheat f6\r\n";
+
+struct PartialReadCase {
+  int line;
+  const std::string* text;
+  std::size_t bytesPerRead;
+  std::size_t failsAfterBytes;
+  std::size_t failsAfterReads;
+  bool defaults;  // the defaults in force; else only these:
+  int antiheatKey;
+  bool healthShiftF2;
+  const char* box3;
+};
+
+constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
+
+const PartialReadCase partialReadCases[] = {
+    // Not a byte: unreadable.
+    {__LINE__, &partlyReadFile, all, 0, all, true, 0, false, ""},
+    {__LINE__, &partlyReadFile, all, all, 0, true, 0, false, ""},
+    {__LINE__, &partlyReadFile, 10, all, 0, true, 0, false, ""},
+    // Failing after some bytes, within one read that comes up short.
+    {__LINE__, &partlyReadFile, all, 1, all, false, -1, false, ""},
+    {__LINE__, &partlyReadFile, all, 13, all, false, -1, false, ""},  // the line feed missing
+    {__LINE__, &partlyReadFile, all, 14, all, false, 0x75, false, ""},
+    {__LINE__, &partlyReadFile, all, 32, all, false, 0x75, false, ""},  // "#infinitehealth !f"
+    {__LINE__, &partlyReadFile, all, 33, all, false, 0x75, false, ""},  // "...!f2", no line end
+    {__LINE__, &partlyReadFile, all, 35, all, false, 0x75, true, ""},
+    {__LINE__, &partlyReadFile, all, 47, all, false, 0x75, true, ""},  // "$spawn3 car1"
+    {__LINE__, &partlyReadFile, all, 50, all, false, 0x75, true, "car12"},
+    {__LINE__, &partlyReadFile, all, 63, all, false, 0x75, true, "car12"},
+    // Every byte given, then the read that would see the end fails.
+    {__LINE__, &partlyReadFile, all, all, 1, false, 0x76, true, "car12"},
+    // Failing after some reads, a few bytes each.
+    {__LINE__, &partlyReadFile, 10, all, 1, false, -1, false, ""},
+    {__LINE__, &partlyReadFile, 10, all, 2, false, 0x75, false, ""},
+    {__LINE__, &partlyReadFile, 10, all, 4, false, 0x75, true, ""},
+    {__LINE__, &partlyReadFile, 10, all, 5, false, 0x75, true, "car12"},
+    {__LINE__, &partlyReadFile, 7, 30, all, false, 0x75, false, ""},
+    {__LINE__, &partlyReadFile, 7, 35, all, false, 0x75, true, ""},
+    // An error behind the mark, even in the read that gave the mark.
+    {__LINE__, &markedFile, all, 28, all, false, 0x75, false, "car12"},
+    {__LINE__, &markedFile, all, 30, all, false, 0x75, false, "car12"},
+    {__LINE__, &markedFile, all, 40, all, false, 0x75, false, "car12"},
+    {__LINE__, &markedFile, 5, 29, all, false, 0x75, false, "car12"},
+    {__LINE__, &markedFile, 5, all, 6, false, 0x75, false, "car12"},
+    // The mark first: an empty file, not an unreadable one.
+    {__LINE__, &markFirstFile, all, 1, all, false, -1, false, ""},
+    {__LINE__, &markFirstFile, all, 5, all, false, -1, false, ""},
+    // An error before the mark.
+    {__LINE__, &markedFile, all, 27, all, false, 0x75, false, ""},
+};
+
+TEST_F(ConfigTest, AReadErrorPartwayLeavesWhatWasReadWholeAndKeepsTheFile) {
+  for (const PartialReadCase& c : partialReadCases) {
+    SCOPED_TRACE(c.line);
+    keyBinds = keybinds();
+    sounds = false;
+    FakeWindow freshWindow;
+    Session freshSession{processes, freshWindow};
+    FakeConfigFiles files;
+    files.folder["config.ini"] = {*c.text, *c.text};
+    files.bytesPerRead = c.bytesPerRead;
+    files.readFailsAfterBytes = c.failsAfterBytes;
+    files.readFailsAfterReads = c.failsAfterReads;
+    loadConfig(freshSession, files, "config.ini");
+
+    if (c.defaults) {
+      expectDefaultsInForce(freshWindow);
+    } else {
+      for (int event = 0; event < keyEventCount; ++event) {
+        SCOPED_TRACE(keyEventNames[event]);
+        const key& r = keyBinds.keys[event];
+        const int expected = event == antiheat ? c.antiheatKey : event == infinitehealth && c.healthShiftF2 ? 0x71 : -1;
+        EXPECT_EQ(r.keyCode, expected);
+        EXPECT_EQ(r.shift, event == infinitehealth && c.healthShiftF2);
+        EXPECT_FALSE(r.alt || r.ctrl);
+      }
+      EXPECT_FALSE(sounds);
+      for (int n = 1; n <= 9; ++n) EXPECT_EQ(freshWindow.text(spawnBox(n)), n == 3 ? c.box3 : "") << n;
+    }
+    EXPECT_EQ(files.bytes(), (std::map<std::string, std::string>{{"config.ini", *c.text}}));
+    EXPECT_EQ(files.creates, 0);
+    EXPECT_EQ(files.renames, 0);
+  }
 }
 
 struct SettingCase {
