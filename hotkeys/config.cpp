@@ -14,7 +14,7 @@
 
 namespace marrowkit {
 
-const std::string_view defaultConfigText =
+constexpr std::string_view defaultConfigText =
     ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\n"
     ";;;;;;;;;;;;;;;;;;                                    ;;;;;;;;;;;;;;;;;;\n"
     ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;\n"
@@ -89,6 +89,10 @@ const std::string_view defaultConfigText =
     "$spawn8             obj05\n"
     "$spawn9             obj06\n"
     ;
+// Every line ends in a line feed, the last one too, so that config.ini's last
+// line ends as the others do.
+static_assert(!defaultConfigText.empty() && defaultConfigText.back() == '\n',
+              "the default text must end in a line feed");
 
 namespace {
 
@@ -241,13 +245,19 @@ class PieceReader {
   bool gaveAny_ = false;
 };
 
+// The first line of the text with its line feed; the whole text where it has
+// none, so that a loop over the lines always reaches the end.
+std::string_view firstLine(std::string_view text) {
+  const std::size_t newline = text.find('\n');
+  return newline == std::string_view::npos ? text : text.substr(0, newline + 1);
+}
+
 // The default text, which has neither long lines nor the end-of-file mark.
 void applyDefaults(Session& session) {
-  std::string_view text = defaultConfigText;
-  while (!text.empty()) {
-    const std::size_t lineEnd = text.find('\n') + 1;
-    applyLine(session, text.substr(0, lineEnd));
-    text.remove_prefix(lineEnd);
+  for (std::string_view text = defaultConfigText; !text.empty();) {
+    const std::string_view line = firstLine(text);
+    applyLine(session, line);
+    text.remove_prefix(line.size());
   }
 }
 
@@ -275,11 +285,11 @@ ReadResult readConfig(Session& session, ConfigFiles& files, const char* path) {
 // Binary mode with explicit CR LF, so that every platform writes the bytes
 // that Windows' text mode writes. False when any byte did not land.
 bool writeDefaultText(WritableFile& file) {
-  std::string_view text = defaultConfigText;
-  while (!text.empty()) {
-    const std::size_t newline = text.find('\n');
-    if (!file.write(text.substr(0, newline)) || !file.write("\r\n")) return false;
-    text.remove_prefix(newline + 1);
+  for (std::string_view text = defaultConfigText; !text.empty();) {
+    const std::string_view line = firstLine(text);
+    text.remove_prefix(line.size());
+    const std::string_view content = line.substr(0, line.find('\n'));
+    if (!file.write(content) || !file.write("\r\n")) return false;
   }
   return file.flushToDisk();
 }
