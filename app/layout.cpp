@@ -266,15 +266,18 @@ Size layoutClientSize(CharCell cell) {
   return {client.width, client.height};
 }
 
-Size dpiScaledWindowSize(Size client, CharCell from, CharCell to, Size frameAtNewDpi) {
+std::optional<Size> dpiScaledWindowSize(Size pendingWindow, Size frameNow, CharCell from, CharCell to,
+                                        Size frameAtNewDpi) {
+  if (to.width <= 0 || to.height <= 0) return std::nullopt;
+  const Size client{pendingWindow.width - frameNow.width, pendingWindow.height - frameNow.height};
   const Size layoutBefore = layoutClientSize(from);
   const Size layoutAfter = layoutClientSize(to);
   // A client of the layout's own size comes out at exactly the new layout's.
   const auto along = [](int now, int before, int after) {
     return static_cast<int>(std::lround(static_cast<double>(now) * after / before));
   };
-  return {along(client.width, layoutBefore.width, layoutAfter.width) + frameAtNewDpi.width,
-          along(client.height, layoutBefore.height, layoutAfter.height) + frameAtNewDpi.height};
+  return Size{along(client.width, layoutBefore.width, layoutAfter.width) + frameAtNewDpi.width,
+              along(client.height, layoutBefore.height, layoutAfter.height) + frameAtNewDpi.height};
 }
 
 Rect scaled(const Rect& rect, Scale scale) {

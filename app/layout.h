@@ -171,14 +171,19 @@ struct Size {
 // The client area that the layout takes with a font of this cell.
 Size layoutClientSize(CharCell cell);
 
-// The window size, frame included, that a window of client area `client`
-// laid out with cell `from` needs once its font has cell `to` and its frame
-// (window minus client) is `frameAtNewDpi`. This, not Windows' own guess (the
-// window scaled by the ratio of the DPIs), is the answer to a move between
-// monitors, since font sizes do not follow that ratio. The client area keeps
-// its proportion to the layout: a window of the layout's size gets the
+// The answer to Windows' question before a move between monitors: the window
+// size, frame included, for the new DPI. `pendingWindow` is the size, frame
+// included, that the window is about to have at the DPI it is laid out for
+// (a drag across monitors or a SetWindowPos may resize it as it moves), and
+// `frameNow` its frame (window minus client) there; the layout has cell `from`
+// there, and the font at the new DPI has cell `to`, the frame `frameAtNewDpi`.
+// This, not Windows' own guess (the window scaled by the ratio of the DPIs),
+// is the answer, since font sizes do not follow that ratio. The client area
+// keeps its proportion to the layout: a window of the layout's size gets the
 // layout's size in the new cell, one the user has sized stays as much larger
-// or smaller than the layout.
-Size dpiScaledWindowSize(Size client, CharCell from, CharCell to, Size frameAtNewDpi);
+// or smaller than the layout. Without a cell at the new DPI (the font could
+// not be made) there is no answer, and Windows' own guess stands.
+std::optional<Size> dpiScaledWindowSize(Size pendingWindow, Size frameNow, CharCell from, CharCell to,
+                                        Size frameAtNewDpi);
 
 }  // namespace marrowkit::layout

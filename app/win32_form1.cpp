@@ -225,23 +225,26 @@ void Form1::onDpiChanged(int dpi, const RECT& suggested) {
   layOut();
 }
 
-// Windows asks before it suggests a rectangle for a new DPI. The answer is the
-// window that gives the layout its client area in the font at that DPI, so
-// that the rectangle then suggested fits the layout exactly.
+// Windows asks before it suggests a rectangle for a new DPI, handing in the
+// size the window is about to have, which a drag across monitors or a
+// SetWindowPos may have changed from its present one. The answer is the
+// window that gives that size's client area, in proportion to the layout, in
+// the font at the new DPI, so that the rectangle then suggested fits the
+// layout exactly. No answer where that font cannot be made: Windows' own size
+// then stands, rather than one for the design scale.
 bool Form1::onGetDpiScaledSize(int dpi, SIZE& size) {
-  RECT now{};
-  if (dpi <= 0 || !GetWindowRect(hwnd_, &now)) return false;
-  // The client area is the window less its frame at the DPI it is laid out
-  // for; Windows draws the frame at that DPI, Wine at the system's whatever
-  // it was told, and so the answer stays the layout's under both.
+  if (dpi <= 0) return false;
+  // The client area is the pending size less its frame at the DPI the window
+  // is laid out for; Windows draws the frame at that DPI, Wine at the
+  // system's whatever it was told, and so the answer stays the layout's under both.
   const RECT frameNow = frameFor(0, 0, fonts_.dpi());
   const RECT frame = frameFor(0, 0, dpi);
-  const layout::Size client{(now.right - now.left) - (frameNow.right - frameNow.left),
-                            (now.bottom - now.top) - (frameNow.bottom - frameNow.top)};
-  const layout::Size window = layout::dpiScaledWindowSize(
-      client, fonts_.cell(), fonts_.cellAt(dpi), {frame.right - frame.left, frame.bottom - frame.top});
-  size.cx = window.width;
-  size.cy = window.height;
+  const std::optional<layout::Size> window = layout::dpiScaledWindowSize(
+      {size.cx, size.cy}, {frameNow.right - frameNow.left, frameNow.bottom - frameNow.top}, fonts_.cell(),
+      fonts_.cellAt(dpi), {frame.right - frame.left, frame.bottom - frame.top});
+  if (!window) return false;
+  size.cx = window->width;
+  size.cy = window->height;
   return true;
 }
 

@@ -176,22 +176,42 @@ class SystemDpi {
 };
 
 struct DpiMove {
-  int agreedW = 0, agreedH = 0;  // the size the window answered with
+  int pendingW = 0, pendingH = 0;  // the size handed in, which the window was about to have
+  int agreedW = 0, agreedH = 0;    // the size the window answered with
   bool answered = false;
-  bool differsFromRatio = false;  // Windows' own guess would have been another size
-  int frameW = 0, frameH = 0;     // the frame at the new DPI, AdjustWindowRectExForDpi's
+  // Windows' own guess, the pending size scaled by the ratio of the DPIs,
+  // would have been another size.
+  bool differsFromRatio = false;
+  int frameBeforeW = 0, frameBeforeH = 0;  // the frame at the DPI left, AdjustWindowRectExForDpi's
+  int frameW = 0, frameH = 0;              // the frame at the new DPI
 };
 
-// WM_GETDPISCALEDSIZE, then WM_DPICHANGED with the size agreed; waits until
-// the window has taken that size.
-DpiMove moveToDpi(int from, int to) {
-  const Answer answer = inspectOk({"dpimove", trainerTitle, std::to_string(from), std::to_string(to)});
+// WM_GETDPISCALEDSIZE with the window about to be `pendingW` x `pendingH`
+// (frame included), then WM_DPICHANGED with the size agreed; waits until the
+// window has taken that size. The pending size is never the present one:
+// Windows hands in what a drag or a SetWindowPos is about to make of the
+// window, and an answer from the present size would look right otherwise.
+DpiMove moveToDpi(int from, int to, int pendingW, int pendingH) {
+  const Answer answer = inspectOk({"dpimove", trainerTitle, std::to_string(from), std::to_string(to),
+                                   std::to_string(pendingW), std::to_string(pendingH)});
   const Record* asked = answer.first("dpiscaledsize");
+  const Record* frameBefore = answer.first("framebefore");
   const Record* frame = answer.first("frame");
-  if (!asked || !frame) throw HarnessError("no answer to the DPI change: " + answer.raw);
-  DpiMove move{asked->number("w"), asked->number("h"), asked->number("answered") == 1,
-               asked->number("w") != asked->number("ratiow") || asked->number("h") != asked->number("ratioh"),
-               frame->number("w"), frame->number("h")};
+  if (!asked || !frameBefore || !frame) throw HarnessError("no answer to the DPI change: " + answer.raw);
+  const DpiMove move{asked->number("pendingw"),
+                     asked->number("pendingh"),
+                     asked->number("w"),
+                     asked->number("h"),
+                     asked->number("answered") == 1,
+                     asked->number("w") != asked->number("ratiow") || asked->number("h") != asked->number("ratioh"),
+                     frameBefore->number("w"),
+                     frameBefore->number("h"),
+                     frame->number("w"),
+                     frame->number("h")};
+  EXPECT_EQ(move.pendingW, pendingW);
+  EXPECT_EQ(move.pendingH, pendingH);
+  EXPECT_TRUE(asked->number("noww") != pendingW || asked->number("nowh") != pendingH)
+      << "the pending size is the window's present size";
   WindowTree tree;
   if (!eventually([&] {
         tree = windowTree(trainerTitle);
@@ -202,8 +222,32 @@ DpiMove moveToDpi(int from, int to) {
   return move;
 }
 
-// Asked for its size at another DPI, the window answers with the layout's
-// client area in the font at that DPI and the frame at that DPI.
+// An edge dragged across to the other monitor: the window is about to be
+// 120 x 90 pixels larger than it is.
+DpiMove moveGrowing(int from, int to) {
+  const WindowTree tree = windowTree(trainerTitle);
+  return moveToDpi(from, to, tree.w + 120, tree.h + 90);
+}
+
+// A SetWindowPos that moves the window back and sizes it, on the way, to the
+// layout's client area at the DPI it leaves (in the frame there, as the move
+// that brought it there reported it).
+DpiMove moveSizedToTheLayout(int from, int to, const ClientSize& layoutBefore, const DpiMove& arrival) {
+  return moveToDpi(from, to, layoutBefore.w + arrival.frameW, layoutBefore.h + arrival.frameH);
+}
+
+// Asked for its size at another DPI, the window answers with the pending
+// size's client area (the pending size less the frame at the DPI it leaves),
+// scaled as the layout's client area scales from the font there to the font
+// at the new DPI, and the frame at the new DPI.
+void expectThePendingSizeScaled(const DpiMove& move, const ClientSize& layoutBefore, const ClientSize& layoutAfter) {
+  EXPECT_TRUE(move.answered) << "WM_GETDPISCALEDSIZE left to Windows' guess";
+  EXPECT_EQ(move.agreedW, scaledBy(move.pendingW - move.frameBeforeW, layoutAfter.w, layoutBefore.w) + move.frameW);
+  EXPECT_EQ(move.agreedH, scaledBy(move.pendingH - move.frameBeforeH, layoutAfter.h, layoutBefore.h) + move.frameH);
+}
+
+// A pending size of the layout's client area at the DPI left gets the
+// layout's client area in the font at the new DPI, and the frame there.
 void expectTheLayoutsWindowAt(const DpiMove& move, const ClientSize& layout) {
   EXPECT_TRUE(move.answered) << "WM_GETDPISCALEDSIZE left to Windows' guess";
   EXPECT_EQ(move.agreedW, layout.w + move.frameW);
@@ -218,14 +262,17 @@ struct StartDpi {
 class StartedAtASystemDpi : public TrainerTest, public testing::WithParamInterface<StartDpi> {};
 
 // Started at the system DPI, the layout is the font's at that DPI and fits
-// the window. Moved to a monitor of another DPI, the window asks for the
-// layout's size there; moved back, its client area is the layout's again.
-// (Wine draws the frame at the system DPI whatever the window is told, so the
-// client area is compared where the two DPIs meet, at the system's.)
-TEST_P(StartedAtASystemDpi, TheLayoutFitsAndEachMoveAsksForTheLayoutsSize) {
+// the window. Dragged by an edge to a monitor of another DPI, growing as it
+// goes, the window asks for what it is about to be, scaled as the layout
+// scales; moved back at the layout's size there, its client area is the
+// layout's again. (Wine draws the frame at the system DPI whatever the window
+// is told, so the client area is compared where the two DPIs meet, at the
+// system's.)
+TEST_P(StartedAtASystemDpi, TheLayoutFitsAndEachMoveAsksForThePendingSizeScaled) {
   const StartDpi dpi = GetParam();
   const SystemDpi systemDpi(dpi.system);
   const ClientSize layout = layoutClientAt(dpi.system);
+  const ClientSize layoutThere = layoutClientAt(dpi.other);
   startGameAndTrainer();
 
   WindowTree tree = windowTree(trainerTitle);
@@ -233,11 +280,11 @@ TEST_P(StartedAtASystemDpi, TheLayoutFitsAndEachMoveAsksForTheLayoutsSize) {
   EXPECT_EQ(tree.clientH, layout.h);
   expectEveryControlInsideItsParent(tree);
 
-  const DpiMove there = moveToDpi(dpi.system, dpi.other);
-  expectTheLayoutsWindowAt(there, layoutClientAt(dpi.other));
+  const DpiMove there = moveGrowing(dpi.system, dpi.other);
+  expectThePendingSizeScaled(there, layout, layoutThere);
   EXPECT_TRUE(there.differsFromRatio) << "a pair of DPIs where Windows' guess would have done as well";
 
-  const DpiMove back = moveToDpi(dpi.other, dpi.system);
+  const DpiMove back = moveSizedToTheLayout(dpi.other, dpi.system, layoutThere, there);
   expectTheLayoutsWindowAt(back, layout);
   tree = windowTree(trainerTitle);
   EXPECT_EQ(tree.clientW, layout.w);
@@ -273,15 +320,20 @@ TEST_F(FontScaling, TwentyDpiChangesLeaveTheLayoutAndTheObjectCountsAsTheyWere) 
   startGameAndTrainer();
   // One change there and back first, so that whatever is made once on the
   // first change (and kept) is in the count before.
-  moveToDpi(96, 144);
-  moveToDpi(144, 96);
+  DpiMove arrival = moveGrowing(96, 144);
+  moveSizedToTheLayout(144, 96, layout144, arrival);
   const GuiObjects before = trainerGuiObjects();
 
+  // There growing, back at the layout's size.
   for (int change = 0; change < 20; ++change) {
-    const int from = change % 2 == 0 ? 96 : 144;
-    const int to = change % 2 == 0 ? 144 : 96;
-    SCOPED_TRACE(testing::Message() << "change " << change + 1 << ", " << from << " to " << to << " DPI");
-    expectTheLayoutsWindowAt(moveToDpi(from, to), to == 96 ? layout96 : layout144);
+    if (change % 2 == 0) {
+      SCOPED_TRACE(testing::Message() << "change " << change + 1 << ", 96 to 144 DPI");
+      arrival = moveGrowing(96, 144);
+      expectThePendingSizeScaled(arrival, layout96, layout144);
+    } else {
+      SCOPED_TRACE(testing::Message() << "change " << change + 1 << ", 144 to 96 DPI");
+      expectTheLayoutsWindowAt(moveSizedToTheLayout(144, 96, layout144, arrival), layout96);
+    }
   }
   const WindowTree tree = windowTree(trainerTitle);
   EXPECT_EQ(tree.clientW, layout96.w);

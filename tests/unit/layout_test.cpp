@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -474,6 +475,18 @@ Size layoutClientAt(int dpi) {
   return {};
 }
 
+// The window of the layout's size at a DPI, frame included.
+Size layoutWindowAt(const WindowsDpiFacts& at) {
+  const Size client = layoutClientAt(at.dpi);
+  return {client.width + at.frame.width, client.height + at.frame.height};
+}
+
+// What the window answers when moved from one DPI to another with this
+// window size pending.
+std::optional<Size> answer(const WindowsDpiFacts& from, const WindowsDpiFacts& to, Size pendingWindow) {
+  return dpiScaledWindowSize(pendingWindow, from.frame, from.dialogCell, to.dialogCell, to.frame);
+}
+
 TEST(DpiScaledSize, TheLayoutsClientAreaInTheDialogFontOfEachDpi) {
   for (const auto& row : layoutAt) {
     SCOPED_TRACE(testing::Message() << "row at line " << row.line << ", " << row.at.dpi << " DPI");
@@ -514,9 +527,7 @@ TEST(DpiScaledSize, AWindowOfTheLayoutsSizeGetsTheLayoutAtTheNewDpi) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "row at line " << c.line << ", " << c.from.dpi << " to "
                                     << c.to.dpi << " DPI");
-    const Size window = dpiScaledWindowSize(layoutClientAt(c.from.dpi), c.from.dialogCell,
-                                            c.to.dialogCell, c.to.frame);
-    EXPECT_EQ(window, c.window);
+    EXPECT_EQ(answer(c.from, c.to, layoutWindowAt(c.from)), c.window);
   }
 }
 
@@ -527,7 +538,7 @@ TEST(DpiScaledSize, AnAxisTheUserSizedKeepsItsProportionToTheLayout) {
     int line;
     WindowsDpiFacts from;
     WindowsDpiFacts to;
-    Size client;
+    Size client;  // the pending window's, at the DPI it comes from
     Size window;
   } cases[] = {
       // Shrunk to hide the credit line: 380 * 625 / 406 = 584.98.
@@ -541,18 +552,74 @@ TEST(DpiScaledSize, AnAxisTheUserSizedKeepsItsProportionToTheLayout) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "row at line " << c.line);
-    EXPECT_EQ(dpiScaledWindowSize(c.client, c.from.dialogCell, c.to.dialogCell, c.to.frame),
-              c.window);
+    const Size pending{c.client.width + c.from.frame.width, c.client.height + c.from.frame.height};
+    EXPECT_EQ(answer(c.from, c.to, pending), c.window);
   }
 }
 
-TEST(DpiScaledSize, AFontThatCouldNotBeMeasuredCountsAsTheDesignCell) {
+// Windows hands in the size the window is about to have, which a drag of an
+// edge across monitors, a snap onto another monitor or a SetWindowPos that
+// moves and resizes makes other than its present one. The answer follows that
+// size: the client area is the pending window less the frame at the DPI the
+// window comes from, kept in proportion to the layout. The window's present
+// size, always the layout's here, would give the layout's size at the new DPI
+// in every row (from 96 to 144 DPI 362 x 681, from 144 to 96 241 x 445).
+TEST(DpiScaledSize, ThePendingSizeNotThePresentOneIsScaled) {
+  const struct {
+    int line;
+    WindowsDpiFacts from;
+    WindowsDpiFacts to;
+    Size larger;  // the pending window less the layout's window at the old DPI
+    Size window;
+  } cases[] = {
+      // Client 345 x 496: 345 * 338 / 225 = 518.27, 496 * 625 / 406 = 763.55.
+      {__LINE__, windowsAt96, windowsAt144, {120, 90}, {518 + 24, 764 + 56}},
+      // Client 458 x 715: 458 * 225 / 338 = 304.88, 715 * 406 / 625 = 464.46.
+      {__LINE__, windowsAt144, windowsAt96, {120, 90}, {305 + 16, 464 + 39}},
+      // Client 345 x 496: 345 * 450 / 225 = 690, 496 * 781 / 406 = 954.13.
+      {__LINE__, windowsAt96, windowsAt192, {120, 90}, {690 + 32, 954 + 73}},
+      // Client 420 x 590: 420 * 225 / 300 = 315, 590 * 406 / 500 = 479.08.
+      {__LINE__, windowsAt120, windowsAt96, {120, 90}, {315 + 16, 479 + 39}},
+      // Client 570 x 871: 570 * 375 / 450 = 475, 871 * 687 / 781 = 766.17.
+      {__LINE__, windowsAt192, windowsAt168, {120, 90}, {475 + 28, 766 + 65}},
+      // Snapped smaller, client 278 x 525: 278 * 300 / 338 = 246.75, 525 * 500 / 625 = 420.
+      {__LINE__, windowsAt144, windowsAt120, {-60, -100}, {247 + 20, 420 + 47}},
+      // Only one axis changes.
+      {__LINE__, windowsAt96, windowsAt144, {0, 90}, {338 + 24, 764 + 56}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ", " << c.from.dpi << " to "
+                                    << c.to.dpi << " DPI");
+    const Size present = layoutWindowAt(c.from);
+    const Size pending{present.width + c.larger.width, present.height + c.larger.height};
+    EXPECT_EQ(answer(c.from, c.to, pending), c.window);
+  }
+}
+
+// The frame taken off the pending size is the one at the DPI the window is
+// laid out for, not the new DPI's.
+TEST(DpiScaledSize, ThePendingClientIsThePendingWindowLessTheFrameItHasNow) {
+  // 361 x 535 at 96 DPI holds a client of 345 x 496 (frame 16 x 39), not
+  // 337 x 479 (144 DPI's frame, 24 x 56, which would answer 530 x 793).
+  EXPECT_EQ(answer(windowsAt96, windowsAt144, {361, 535}), (Size{518 + 24, 764 + 56}));
+  // 369 x 552 at 144 DPI holds 345 x 496: 345 * 225 / 338 = 229.66,
+  // 496 * 406 / 625 = 322.19 (96 DPI's frame would answer 251 x 372).
+  EXPECT_EQ(answer(windowsAt144, windowsAt96, {369, 552}), (Size{230 + 16, 322 + 39}));
+}
+
+TEST(DpiScaledSize, WithoutAFontAtTheNewDpiWindowsOwnSizeStands) {
   // No cell at the old DPI: the window was laid out at the design scale.
-  EXPECT_EQ(dpiScaledWindowSize({225, 406}, {0, 0}, windowsAt144.dialogCell, windowsAt144.frame),
+  EXPECT_EQ(dpiScaledWindowSize({241, 445}, windowsAt96.frame, {0, 0}, windowsAt144.dialogCell,
+                                windowsAt144.frame),
             (Size{362, 681}));
-  // No cell at the new DPI: the design scale there too.
-  EXPECT_EQ(dpiScaledWindowSize({338, 625}, windowsAt144.dialogCell, {0, 0}, windowsAt96.frame),
-            (Size{241, 445}));
+  // No cell at the new DPI (the font could not be made there): no answer,
+  // rather than one at the design scale (241 x 445 from 144 DPI).
+  for (const CharCell none : {CharCell{0, 0}, CharCell{0, 13}, CharCell{6, 0}}) {
+    SCOPED_TRACE(testing::Message() << none.width << " x " << none.height);
+    EXPECT_EQ(dpiScaledWindowSize({362, 681}, windowsAt144.frame, windowsAt144.dialogCell, none,
+                                  windowsAt96.frame),
+              std::nullopt);
+  }
 }
 
 }  // namespace

@@ -687,12 +687,15 @@ int cmdFontMetrics(const Args& a) {
 
 // The arguments of a DPI move: the window, the DPI it leaves and the one it
 // reaches, and where it stands now. 0 when they are good, else the exit code.
-// Also the window's size scaled by the ratio of the DPIs, Windows' own guess.
 struct DpiMove {
   HWND top = nullptr;
   unsigned long from = 0, to = 0;
   RECT now{};
-  SIZE byRatio{};
+  // A size scaled by the ratio of the DPIs: Windows' own guess.
+  SIZE byRatio(SIZE size) const {
+    return {MulDiv(size.cx, static_cast<int>(to), static_cast<int>(from)),
+            MulDiv(size.cy, static_cast<int>(to), static_cast<int>(from))};
+  }
 };
 int readDpiMove(const Args& a, DpiMove& m) {
   m.top = topWindow(a[0]);
@@ -700,8 +703,6 @@ int readDpiMove(const Args& a, DpiMove& m) {
   if (!parseNumber(a[1], m.from) || !parseNumber(a[2], m.to) || m.from == 0 || m.to == 0 || m.to > 0xFFFF)
     return usage;
   GetWindowRect(m.top, &m.now);
-  const auto scale = [&m](LONG length) { return MulDiv(length, static_cast<int>(m.to), static_cast<int>(m.from)); };
-  m.byRatio = {scale(m.now.right - m.now.left), scale(m.now.bottom - m.now.top)};
   return 0;
 }
 
@@ -734,7 +735,8 @@ int cmdDpiChange(const Args& a) {
   if (const int refused = readDpiMove(a, m)) return refused;
   HWND top = m.top;
   const unsigned long to = m.to;
-  const RECT suggested{m.now.left, m.now.top, m.now.left + m.byRatio.cx, m.now.top + m.byRatio.cy};
+  const SIZE byRatio = m.byRatio({m.now.right - m.now.left, m.now.bottom - m.now.top});
+  const RECT suggested{m.now.left, m.now.top, m.now.left + byRatio.cx, m.now.top + byRatio.cy};
   RemoteBuffer remote(top, sizeof(RECT));
   if (!remote.valid()) return fail("remote rectangle");
   if (const char* failed = sendDpiChanged(top, remote, 0, to, suggested)) return fail(failed);
@@ -757,18 +759,29 @@ bool frameAtDpi(HWND window, UINT dpi, SIZE& frame) {
 }
 
 // A move to a monitor of another DPI as Windows 10 1703 and later make it:
-// first WM_GETDPISCALEDSIZE with the window scaled by the ratio of the DPIs,
-// which the window may change; then WM_DPICHANGED with a rectangle of the
-// size so agreed, its top-left corner kept.
+// first WM_GETDPISCALEDSIZE with the size the window is about to have, frame
+// included (its present size, or the one given, as when an edge is dragged
+// across to the other monitor or a SetWindowPos moves and resizes it), which
+// the window may change; where it does not, Windows scales that size by the
+// ratio of the DPIs. Then WM_DPICHANGED with a rectangle of the size so
+// agreed, its top-left corner kept.
 int cmdDpiMove(const Args& a) {
   DpiMove m;
   if (const int refused = readDpiMove(a, m)) return refused;
   HWND top = m.top;
   const unsigned long to = m.to;
   const RECT now = m.now;
-  const SIZE byRatio = m.byRatio;
+  SIZE pending{now.right - now.left, now.bottom - now.top};
+  if (a.size() > 3) {
+    unsigned long width = 0, height = 0;
+    if (a.size() != 5 || !parseNumber(a[3], width) || !parseNumber(a[4], height) || width == 0 || height == 0 ||
+        width > 0xFFFF || height > 0xFFFF)
+      return usage;
+    pending = {static_cast<LONG>(width), static_cast<LONG>(height)};
+  }
+  const SIZE byRatio = m.byRatio(pending);
   RemoteBuffer remote(top, sizeof(SIZE) + sizeof(RECT));
-  if (!remote.valid() || !remote.put(&byRatio, sizeof byRatio)) return fail("remote size");
+  if (!remote.valid() || !remote.put(&pending, sizeof pending)) return fail("remote size");
   LRESULT answered = 0;
   if (!send(top, 0x02E4 /* WM_GETDPISCALEDSIZE */, to, static_cast<LPARAM>(remote.at()), &answered))
     return fail("WM_GETDPISCALEDSIZE");
@@ -776,15 +789,24 @@ int cmdDpiMove(const Args& a) {
   if (answered && !remote.get(&agreed, sizeof agreed)) return fail("remote size");
   const RECT suggested{now.left, now.top, now.left + agreed.cx, now.top + agreed.cy};
   if (const char* failed = sendDpiChanged(top, remote, sizeof(SIZE), to, suggested)) return fail(failed);
+  SIZE frameBefore{};
   SIZE frame{};
-  if (!frameAtDpi(top, to, frame)) return fail("AdjustWindowRectExForDpi");
+  if (!frameAtDpi(top, m.from, frameBefore) || !frameAtDpi(top, to, frame)) return fail("AdjustWindowRectExForDpi");
   Record("dpiscaledsize")
       .field("answered", answered ? 1 : 0)
+      .field("noww", static_cast<long long>(now.right - now.left))
+      .field("nowh", static_cast<long long>(now.bottom - now.top))
+      .field("pendingw", static_cast<long long>(pending.cx))
+      .field("pendingh", static_cast<long long>(pending.cy))
       .field("ratiow", static_cast<long long>(byRatio.cx))
       .field("ratioh", static_cast<long long>(byRatio.cy))
       .field("w", static_cast<long long>(agreed.cx))
       .field("h", static_cast<long long>(agreed.cy));
   recordDpiChanged(to, suggested);
+  Record("framebefore")
+      .field("dpi", static_cast<long long>(m.from))
+      .field("w", static_cast<long long>(frameBefore.cx))
+      .field("h", static_cast<long long>(frameBefore.cy));
   Record("frame").field("dpi", static_cast<long long>(to)).field("w", static_cast<long long>(frame.cx)).field(
       "h", static_cast<long long>(frame.cy));
   return ok;
@@ -966,7 +988,7 @@ const Command commands[] = {
     {L"windows", 1, cmdWindows, "windows <image name>"},
     {L"fontmetrics", 3, cmdFontMetrics, "fontmetrics <face> <hundredths of a point> <dpi>"},
     {L"dpichange", 3, cmdDpiChange, "dpichange <title> <dpi now> <new dpi>"},
-    {L"dpimove", 3, cmdDpiMove, "dpimove <title> <dpi now> <new dpi>"},
+    {L"dpimove", 3, cmdDpiMove, "dpimove <title> <dpi now> <new dpi> [<pending width> <pending height>]"},
     {L"guiresources", 1, cmdGuiResources, "guiresources <image name>"},
     {L"foreground", 0, cmdForeground, "foreground"},
     {L"clearkeys", 0, cmdClearKeys, "clearkeys"},
