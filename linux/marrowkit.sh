@@ -90,7 +90,7 @@ fi
 # name the game only in a later argument.
 game_pids() {
   for dir in /proc/[0-9]*; do
-    name=$(tr '\0' '\n' <"$dir/cmdline" 2>/dev/null | head -n 1 | tr '[:upper:]' '[:lower:]')
+    name=$(tr '\0' '\n' 2>/dev/null <"$dir/cmdline" | head -n 1 | tr '[:upper:]' '[:lower:]')
     case $name in
       justcause2.exe | *[\\/]justcause2.exe) printf '%s\n' "${dir#/proc/}" ;;
     esac
@@ -99,7 +99,7 @@ game_pids() {
 
 # Prints variable $2 of process $1's environment; fails when it has none.
 env_of() {
-  tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | awk -v name="$2=" '
+  tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | awk -v name="$2=" '
     index($0, name) == 1 { print substr($0, length(name) + 1); found = 1; exit }
     END { exit !found }'
 }
