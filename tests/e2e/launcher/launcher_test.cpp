@@ -328,6 +328,7 @@ TEST_F(Launcher, WithoutAGameSaysSoAndStartsNoTrainer) {
     EXPECT_NE(result.out.find(notRunningText), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find(launchOption) != std::string::npos, c.steam) << result.out;
     EXPECT_EQ(processesNamed("marrowkit.exe"), std::vector<pid_t>{});
+    EXPECT_FALSE(fs::exists(release / "config.ini")) << "a trainer was started";
     EXPECT_FALSE(fs::exists(pathWineMark()));
   }
 }
@@ -340,10 +341,11 @@ TEST_F(Launcher, NamesBothPrefixesWhenTwoRunTheGameAndJoinsNeither) {
   }
   startGame();
   const RunResult result = runLauncher();
-  EXPECT_NE(result.exitCode, 0);
+  EXPECT_EQ(result.exitCode, 1) << result.out;
   for (const std::string& prefix : {fsyncPrefix, std::string(std::getenv("WINEPREFIX"))})
     EXPECT_NE(result.out.find(prefix + "\n"), std::string::npos) << "names " << prefix << ":\n" << result.out;
   EXPECT_EQ(processesNamed("marrowkit.exe"), std::vector<pid_t>{});
+  EXPECT_FALSE(fs::exists(release / "config.ini")) << "a trainer was started";
   EXPECT_FALSE(fs::exists(pathWineMark()));
 }
 
