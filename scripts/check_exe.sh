@@ -2,9 +2,10 @@
 # Checks marrowkit.exe and the players' zip as they are released:
 #
 # - the exe at most 192 KiB (the i686 build) and stripped;
-# - the zip holds marrowkit.exe (the built one), README.txt and LICENSE.txt,
-#   in that order, the texts with Windows line ends and README.txt quoting
-#   the error boxes as the program shows them;
+# - the zip holds marrowkit.exe (the built one), marrowkit.sh, README.txt and
+#   LICENSE.txt, in that order, the texts with Windows line ends and README.txt
+#   quoting the error boxes as the program shows them, the Linux launcher
+#   executable, with Unix line ends and told its build;
 # - the same exe and the same zip bytes when the same sources are built and
 #   packed in another folder, under another umask, half a minute later.
 #
@@ -65,7 +66,7 @@ expected="marrowkit-$(sed -n 's/^#define MARROWKIT_VERSION "\(.*\)"$/\1/p' app/v
 [ "$(basename "$zip")" = "$expected" ] || fail "the zip is named $(basename "$zip"), not $expected"
 
 names="$(unzip -Z1 "$zip" | tr '\n' ' ')"
-[ "$names" = "marrowkit.exe README.txt LICENSE.txt " ] || fail "the zip holds $names"
+[ "$names" = "marrowkit.exe marrowkit.sh README.txt LICENSE.txt " ] || fail "the zip holds $names"
 unzip -p "$zip" marrowkit.exe | cmp -s - "$exe" || fail "the zip's marrowkit.exe is not the built one"
 for text in README.txt LICENSE.txt; do
   unzip -p "$zip" "$text" >"$scratch/$text"
@@ -81,6 +82,15 @@ for box in 'Game not running, or process "JustCause2.exe" not accessible.' \
   grep -qF -- "$box" "$scratch/README.txt" || fail "README.txt does not say: $box"
 done
 if grep -q '@VERSION@' "$scratch/README.txt"; then fail "README.txt still holds @VERSION@"; fi
+# The launcher: started as ./marrowkit.sh after a plain unzip, read by sh.
+mode="$(zipinfo "$zip" marrowkit.sh | cut -c1-10)"
+[ "$mode" = "-rwxr-xr-x" ] || fail "marrowkit.sh has the mode $mode in the zip"
+unzip -p "$zip" marrowkit.sh >"$scratch/marrowkit.sh"
+if grep -q $'\r' "$scratch/marrowkit.sh"; then fail "marrowkit.sh has carriage returns"; fi
+grep -qx "zip_arch='$arch'.*" "$scratch/marrowkit.sh" || fail "marrowkit.sh is not told that it is the $arch build"
+for phrase in './marrowkit.sh' 'STEAM_COMPAT_LAUNCHER_SERVICE=proton %command%'; do
+  grep -qF -- "$phrase" "$scratch/README.txt" || fail "README.txt does not say: $phrase"
+done
 echo "check_exe: $(basename "$zip"): $names"
 
 # Built and packed again from a copy of the checkout (tracked and new files)

@@ -3,7 +3,7 @@
 # build, for x86-64, and the players' zip of each. Everything lands in
 # build/release/:
 #
-#   marrowkit-<version>-i686.zip     marrowkit.exe, README.txt, LICENSE.txt
+#   marrowkit-<version>-i686.zip     marrowkit.exe, marrowkit.sh, README.txt, LICENSE.txt
 #   marrowkit-<version>-x86-64.zip   the same for the x86-64 build
 #   i686/marrowkit.exe, x86-64/marrowkit.exe
 #   SHA256SUMS                       of the zips and the executables

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests: the checks of
-# the released marrowkit.exe and its zips (size, stripped, contents, the same
-# bytes from another folder), the unit and machine-code tests natively (also
-# under ASan and UBSan), the end-to-end tests of marrowkit.exe against the
-# stand-in game under Wine on a virtual display, for the i686 and the x86-64
-# build, and a short run of each fuzz target.
+# Installs what is missing, builds everything and runs all tests: shellcheck on
+# the Linux launcher, the checks of the released marrowkit.exe and its zips
+# (size, stripped, contents, the same bytes from another folder), the unit and
+# machine-code tests natively (also under ASan and UBSan), the end-to-end tests
+# of marrowkit.exe and of the Linux launcher against the stand-in game under
+# Wine on a virtual display, for the i686 and the x86-64 build, and a short run
+# of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+echo "== shellcheck: the Linux launcher marrowkit.sh and its tests' namespace script"
+shellcheck linux/marrowkit.sh tests/e2e/launcher/alone.sh
 
 echo "== Windows programs (mingw-w64 i686)"
 cmake --preset mingw >/dev/null
