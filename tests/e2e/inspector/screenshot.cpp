@@ -47,7 +47,8 @@ int cmdScreenshot(const Args& a) {
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   if (!copied) return fail("BitBlt");
-  const std::vector<std::uint8_t> png = inspector::encodePng(width, height, rgb);
+  const std::vector<std::uint8_t> png = encodePng(width, height, rgb);
+  if (png.empty()) return fail("compress");
   HANDLE file = CreateFileW(a[0].c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return fail("create", a[0]);
   DWORD written = 0;
