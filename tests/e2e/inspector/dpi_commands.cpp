@@ -89,6 +89,20 @@ void recordDpiChanged(unsigned long to, const RECT& suggested) {
       .field("h", static_cast<long long>(suggested.bottom - suggested.top));
 }
 
+// The window rectangle that a window of this style needs around an empty
+// client area at `dpi`: its frame there, as Windows 10 computes it.
+bool frameAtDpi(HWND window, UINT dpi, SIZE& frame) {
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjust = reinterpret_cast<AdjustForDpi>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT rect{0, 0, 0, 0};
+  if (!adjust || !adjust(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), GetMenu(window) != nullptr,
+                         static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), dpi))
+    return false;
+  frame = {rect.right - rect.left, rect.bottom - rect.top};
+  return true;
+}
+
 }  // namespace
 
 // Tells a window that it now lies on a monitor of another DPI, as Windows
@@ -108,24 +122,6 @@ int cmdDpiChange(const Args& a) {
   recordDpiChanged(to, suggested);
   return ok;
 }
-
-namespace {
-
-// The window rectangle that a window of this style needs around an empty
-// client area at `dpi`: its frame there, as Windows 10 computes it.
-bool frameAtDpi(HWND window, UINT dpi, SIZE& frame) {
-  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  const auto adjust = reinterpret_cast<AdjustForDpi>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-  RECT rect{0, 0, 0, 0};
-  if (!adjust || !adjust(&rect, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), GetMenu(window) != nullptr,
-                         static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)), dpi))
-    return false;
-  frame = {rect.right - rect.left, rect.bottom - rect.top};
-  return true;
-}
-
-}  // namespace
 
 // A move to a monitor of another DPI as Windows 10 1703 and later make it:
 // first WM_GETDPISCALEDSIZE with the size the window is about to have, frame
