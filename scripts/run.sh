@@ -195,27 +195,6 @@ trainer_w="$(field "$trainer_tree" window w)"
 trainer_h="$(field "$trainer_tree" window h)"
 height=$((game_h > trainer_h ? game_h : trainer_h))
 inspect screenshot "$("$wine_loader" winepath -w "$screenshot")" 0 0 $((10 + game_w + 10 + trainer_w + 10)) $((height + 20)) >/dev/null
-# The inspector stores the picture uncompressed; deflated it is a twentieth
-# of that, small enough to keep in the repository (docs/screenshot.png).
-python3 - "$screenshot" <<'PY'
-import struct, sys, zlib
-path = sys.argv[1]
-data = open(path, "rb").read()
-chunks, at, idat = [], 8, b""
-while at < len(data):
-    (length,) = struct.unpack(">I", data[at:at + 4])
-    kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
-    at += 12 + length
-    if kind == b"IDAT":
-        idat += body
-        if data[at + 4:at + 8] != b"IDAT":
-            chunks.append((b"IDAT", zlib.compress(zlib.decompress(idat), 9)))
-    else:
-        chunks.append((kind, body))
-out = data[:8] + b"".join(
-    struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body)) for kind, body in chunks)
-open(path, "wb").write(out)
-PY
 echo "run: trainer status: $(status)"
 echo "run: screenshot of both windows saved to $screenshot"
 

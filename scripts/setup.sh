@@ -10,7 +10,8 @@ need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 for p in g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 wine wine32:i386 wine64 xvfb xdotool \
          libunicorn-dev libcapstone-dev libgtest-dev libgmock-dev libbenchmark-dev cmake g++ x11-utils \
-         fonts-dejavu-extra clang-14 libclang-rt-14-dev python3 unzip shellcheck; do
+         fonts-dejavu-extra clang-14 libclang-rt-14-dev python3 unzip shellcheck libz-mingw-w64-dev \
+         zlib1g-dev; do
   have_pkg "$p" || need+=("$p")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -1,21 +1,13 @@
+// The screenshots' PNG encoder: the scan lines deflated by zlib, in the
+// IHDR, IDAT and IEND chunks.
 #include "png_writer.h"
 
-#include <algorithm>
-#include <array>
+#include <zlib.h>
+
 #include <cstddef>
 
 namespace inspector {
 namespace {
-
-std::array<std::uint32_t, 256> makeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
 
 void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 24));
@@ -24,34 +16,21 @@ void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
 }
 
+// A chunk's CRC covers its type and its data, not its length.
 void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data) {
   putBigEndian(out, static_cast<std::uint32_t>(data.size()));
   const std::size_t typeAt = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  putBigEndian(out, crc32(out.data() + typeAt, out.size() - typeAt));
+  const uLong crc = crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+  putBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
 }  // namespace
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
-  static const std::array<std::uint32_t, 256> table = makeCrcTable();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
-}
-
-std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t a = 1, b = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
-
 std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std::uint8_t>& rgb) {
-  // Each scan line is preceded by its filter type (0: none).
+  // Each scan line is preceded by its filter type (0: none). A screenshot is
+  // mostly flat colour, which deflate shrinks well without filters.
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
   std::vector<std::uint8_t> raw;
   raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
@@ -61,21 +40,12 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
     raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
   }
 
-  std::vector<std::uint8_t> zlib{0x78, 0x01};
-  std::size_t at = 0;
-  do {
-    const std::size_t len = std::min<std::size_t>(raw.size() - at, 65535);
-    const bool last = at + len == raw.size();
-    zlib.push_back(last ? 1 : 0);
-    zlib.push_back(static_cast<std::uint8_t>(len));
-    zlib.push_back(static_cast<std::uint8_t>(len >> 8));
-    zlib.push_back(static_cast<std::uint8_t>(~len));
-    zlib.push_back(static_cast<std::uint8_t>(~len >> 8));
-    zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                raw.begin() + static_cast<std::ptrdiff_t>(at + len));
-    at += len;
-  } while (at < raw.size());
-  putBigEndian(zlib, adler32(raw.data(), raw.size()));
+  uLongf deflatedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> deflated(deflatedSize);
+  if (compress2(deflated.data(), &deflatedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) !=
+      Z_OK)
+    return {};
+  deflated.resize(deflatedSize);
 
   std::vector<std::uint8_t> header;
   putBigEndian(header, static_cast<std::uint32_t>(width));
@@ -84,7 +54,7 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::vector<std
 
   std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   putChunk(png, "IHDR", header);
-  putChunk(png, "IDAT", zlib);
+  putChunk(png, "IDAT", deflated);
   putChunk(png, "IEND", {});
   return png;
 }

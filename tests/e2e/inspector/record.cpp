@@ -1,0 +1,72 @@
+// The record lines of the inspector's answers, and the parsing of number arguments.
+#include "record.h"
+
+#include <cstdio>
+#include <cwchar>
+
+namespace inspector {
+
+std::string utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
+                      nullptr);
+  return out;
+}
+
+void emit(const std::string& text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+Record::~Record() { emit(line_ + "\n"); }
+
+Record& Record::field(const char* name, const std::string& value) {
+  line_ += '\t';
+  line_ += name;
+  line_ += '=';
+  for (const char c : value) {
+    switch (c) {
+      case '\\': line_ += "\\\\"; break;
+      case '\t': line_ += "\\t"; break;
+      case '\n': line_ += "\\n"; break;
+      case '\r': line_ += "\\r"; break;
+      default: line_ += c;
+    }
+  }
+  return *this;
+}
+
+Record& Record::hex(const char* name, unsigned long long value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llX", value);
+  return field(name, std::string(text));
+}
+
+int fail(const char* what, const std::wstring& detail) {
+  Record("error").field("what", what).field("detail", detail).field("code", GetLastError());
+  return failed;
+}
+
+int missing(const char* what, const std::wstring& detail) {
+  Record("error").field("what", what).field("detail", detail);
+  return notFound;
+}
+
+bool parseNumber(const std::wstring& text, unsigned long& out) {
+  if (text.empty()) return false;
+  wchar_t* end = nullptr;
+  out = std::wcstoul(text.c_str(), &end, 0);
+  return end && *end == L'\0';
+}
+
+bool parseInt(const std::wstring& text, long& out) {
+  if (text.empty()) return false;
+  wchar_t* end = nullptr;
+  out = std::wcstol(text.c_str(), &end, 0);
+  return end && *end == L'\0';
+}
+
+}  // namespace inspector
