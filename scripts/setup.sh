@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the cross compilers (i686 and x86-64, win32 thread model), Wine,
 # Xvfb, xdotool, Python and unzip (the release packages), shellcheck (the
-# Linux launcher), the machine-code test libraries and clang with libFuzzer
+# Linux launcher), zlib for the test inspector's screenshots (mingw-w64 and native), the
+# machine-code test libraries and clang with libFuzzer
 # from Debian's packages.
 # Does nothing when all of them are present.
 set -euo pipefail
