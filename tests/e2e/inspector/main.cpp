@@ -4,6 +4,9 @@
 //
 // Exit codes: 0 done, 1 the operation failed, 2 window or control not found,
 // 3 bad usage.
+//
+// `inspector --field <kind>.<name> <command> ...` answers with that one value
+// of the command's answer (record.h), for scripts.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -57,6 +60,7 @@ const Command commands[] = {
 int printUsage() {
   std::string text = "usage:\n";
   for (const Command& command : commands) text += std::string("  inspector ") + command.help + "\n";
+  text += "  inspector --field <kind>.<name> <command> ...   (only that field of the answer)\n";
   emit(text);
   return usage;
 }
@@ -69,10 +73,18 @@ int main() {
   SetProcessDPIAware();
   int count = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!argv || count < 2) return printUsage();
-  Args args(argv + 2, argv + count);
-  const std::wstring name = argv[1];
+  if (!argv) return printUsage();
+  Args words(argv + 1, argv + count);
   LocalFree(argv);
+  if (words.size() >= 2 && words[0] == L"--field") {
+    const std::size_t dot = words[1].find(L'.');
+    if (dot == std::wstring::npos || dot == 0 || dot + 1 == words[1].size()) return printUsage();
+    answerOnlyField(utf8(words[1].substr(0, dot)), utf8(words[1].substr(dot + 1)));
+    words.erase(words.begin(), words.begin() + 2);
+  }
+  if (words.empty()) return printUsage();
+  const std::wstring name = words[0];
+  const Args args(words.begin() + 1, words.end());
   for (const Command& command : commands) {
     if (name != command.name) continue;
     if (args.size() < command.minArgs) return printUsage();

@@ -21,7 +21,66 @@ void emit(const std::string& text) {
   WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-Record::~Record() { emit(line_ + "\n"); }
+namespace {
+
+struct FieldWanted {
+  std::string kind;
+  std::string name;
+  bool answered = false;
+};
+FieldWanted wanted;
+
+std::string unescaped(const std::string& value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    switch (value[++i]) {
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      default: out += value[i];
+    }
+  }
+  return out;
+}
+
+// The value of the wanted field in one record line, if the line has it.
+bool wantedValue(const std::string& line, std::string& value) {
+  std::size_t end = line.find('\t');
+  if (line.compare(0, end, wanted.kind) != 0 || end == std::string::npos) return false;
+  while (end != std::string::npos) {
+    const std::size_t begin = end + 1;
+    end = line.find('\t', begin);
+    const std::string field = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    const std::size_t eq = field.find('=');
+    if (eq != std::string::npos && field.compare(0, eq, wanted.name) == 0 && eq == wanted.name.size()) {
+      value = unescaped(field.substr(eq + 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void answerOnlyField(const std::string& kind, const std::string& name) {
+  wanted.kind = kind;
+  wanted.name = name;
+}
+
+Record::~Record() {
+  if (wanted.kind.empty()) {
+    emit(line_ + "\n");
+    return;
+  }
+  std::string value;
+  if (wanted.answered || !wantedValue(line_, value)) return;
+  wanted.answered = true;
+  emit(value + "\n");
+}
 
 Record& Record::field(const char* name, const std::string& value) {
   line_ += '\t';

@@ -18,6 +18,11 @@ std::string utf8(const std::wstring& text);
 // Writes straight to the standard output handle, unbuffered.
 void emit(const std::string& text);
 
+// From now on the answer is only the value of the field `name` of the first
+// record of `kind`, unescaped, on a line of its own (nothing when there is no
+// such field), for scripts that want one value.
+void answerOnlyField(const std::string& kind, const std::string& name);
+
 // One output line; written when it goes out of scope. Values have \\ \t \n \r
 // escaped, so that a record is always one line of tab-separated fields.
 class Record {
