@@ -10,7 +10,7 @@
 #
 # The version is app/version.h's. The same commit gives the same bytes, exes
 # and zips alike, from any folder, so anyone can rebuild and compare
-# (scripts/check_exe.sh shows it).
+# (scripts/lib/check_exe.sh shows it).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,7 +34,7 @@ for entry in "${builds[@]}"; do
   cmake --build --preset "$preset" -j"$jobs" --target marrowkit
   mkdir -p "$out/$arch"
   cp "build/$preset/bin/marrowkit.exe" "$out/$arch/marrowkit.exe"
-  python3 scripts/package.py "$out/$arch/marrowkit.exe" "$arch" "$out" >/dev/null
+  python3 scripts/lib/package.py "$out/$arch/marrowkit.exe" "$arch" "$out" >/dev/null
 done
 
 (cd "$out" && { ls ./*.zip; find . -name '*.exe'; } | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum > SHA256SUMS)

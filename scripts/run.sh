@@ -10,7 +10,8 @@
 # and exits 0 once the screenshot is saved.
 #
 # Where the kernel runs no 32-bit programs (or MARROWKIT_NO_32BIT=1), the
-# x86-64 builds of both programs run under the 64-bit Wine loader instead.
+# x86-64 builds of both programs run under the 64-bit Wine loader instead
+# (scripts/lib/wine_session.sh, shared with the Wine benchmark).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,25 +19,11 @@ cd "$root"
 
 ./scripts/setup.sh
 
-if reason="$(./scripts/check-32bit.sh)"; then
-  preset=mingw
-  wine_loader=wine
-  wine_server=wineserver
-  export WINEPREFIX="$root/build/wineprefix"
-else
-  echo "run: $reason; running the x86-64 programs instead"
-  preset=mingw64
-  wine_loader=/usr/lib/wine/wine64
-  wine_server=/usr/lib/wine/wineserver64
-  export WINEPREFIX="$root/build/wineprefix64"
-  export WINEARCH=win64
-fi
-for tool in "$wine_loader" Xvfb; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "run: $tool is not installed; scripts/setup.sh should have installed it" >&2
-    exit 1
-  fi
-done
+wine_session_name=run
+# shellcheck source=scripts/lib/wine_session.sh
+. scripts/lib/wine_session.sh
+wine_session_pick "$root/build/wineprefix"
+wine_session_require "$wine_loader" Xvfb
 
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j2
@@ -50,84 +37,30 @@ log="$root/build/run/wine.log"
 mkdir -p "$run_dir"
 : >"$log"
 
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-
-xvfb_pid=""
 game_pid=""
 trainer_pid=""
-
 cleanup() {
   for pid in "$trainer_pid" "$game_pid"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   done
-  if [ -n "$xvfb_pid" ]; then
-    # The prefix's programs go before their display does.
-    "$wine_server" -k 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  wine_session_stop
 }
 trap cleanup EXIT
 
-# Polls a command until it succeeds; fails after about $1 seconds.
-wait_for() {
-  local seconds="$1"
-  shift
-  local tries=$((seconds * 10))
-  while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
 virtual_display=0
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 93 130); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    if wait_for 10 test -e "/tmp/.X11-unix/X$n" && kill -0 "$xvfb_pid" 2>/dev/null; then
-      export DISPLAY=":$n"
-      virtual_display=1
-      break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  if [ "$virtual_display" -eq 0 ]; then
-    echo "run: no free X display for Xvfb" >&2
-    exit 1
-  fi
+  wine_session_start_display 93 130
+  virtual_display=1
   echo "run: started Xvfb on $DISPLAY"
 fi
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "run: making the Wine prefix $WINEPREFIX (once)"
-  mkdir -p "$WINEPREFIX"
-  if ! "$wine_loader" wineboot -i >>"$log" 2>&1 ||
-     ! "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v UseTakeFocus /t REG_SZ /d N /f >>"$log" 2>&1 ||
-     ! "$wine_loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$log" 2>&1; then
-    echo "run: Wine ($wine_loader) could not set up the prefix $WINEPREFIX; its output is in $log" >&2
-    rm -rf "$WINEPREFIX"
-    exit 1
-  fi
-fi
+wine_session_make_prefix "$log"
 
 inspect() { "$wine_loader" "$bin/inspector.exe" "$@"; }
 
-# One field of the record of the given kind in the inspector's answer.
-field() {
-  awk -F'\t' -v kind="$2" -v name="$3" '
-    $1 == kind { for (i = 2; i <= NF; i++) { eq = index($i, "="); if (substr($i, 1, eq - 1) == name) { print substr($i, eq + 1); exit } } }' <<<"$1"
-}
+# One field of the inspector's answer: field <kind>.<name> <command> ...
+field() { inspect --field "$@"; }
 
-window_shown() {
-  local tree
-  tree="$(inspect tree "$1")" || return 1
-  [ "$(field "$tree" window visible)" = 1 ]
-}
+window_shown() { [ "$(field window.visible tree "$1")" = 1 ]; }
 
 cd "$run_dir"
 "$wine_loader" "$bin/JustCause2.exe" >>"$log" 2>&1 &
@@ -157,17 +90,16 @@ fi
 cd "$root"
 
 # Side by side, so that the screenshot shows both.
-game_tree="$(inspect tree "Just Cause 2")"
-game_w="$(field "$game_tree" window w)"
-game_h="$(field "$game_tree" window h)"
+game_w="$(field window.w tree "Just Cause 2")"
+game_h="$(field window.h tree "Just Cause 2")"
 inspect move "Just Cause 2" 10 10 >/dev/null
 inspect move "$title" $((10 + game_w + 10)) 10 >/dev/null
 sleep 1  # the windows repaint at their new places
 
 # The trainer in front, as after a click on it: the X focus goes to the root
 # window first, so that the trainer's window gets a fresh FocusIn.
-status() { field "$(inspect text "$title" 1002)" text text; }
-in_front() { [ "$(field "$(inspect foreground)" foreground title)" = "$title" ]; }
+status() { field text.text text "$title" 1002; }
+in_front() { [ "$(field foreground.title foreground)" = "$title" ]; }
 root_window="$(xwininfo -root | awk '/Window id:/ { print $4 }')"
 for id in $(xdotool search --name "^${title//./\\.}\$" 2>/dev/null); do
   xdotool windowfocus "$root_window" 2>/dev/null || true
@@ -190,9 +122,8 @@ fi
 inspect hover "$title" 1101 0 >/dev/null
 sleep 0.5
 
-trainer_tree="$(inspect tree "$title")"
-trainer_w="$(field "$trainer_tree" window w)"
-trainer_h="$(field "$trainer_tree" window h)"
+trainer_w="$(field window.w tree "$title")"
+trainer_h="$(field window.h tree "$title")"
 height=$((game_h > trainer_h ? game_h : trainer_h))
 inspect screenshot "$("$wine_loader" winepath -w "$screenshot")" 0 0 $((10 + game_w + 10 + trainer_w + 10)) $((height + 20)) >/dev/null
 echo "run: trainer status: $(status)"

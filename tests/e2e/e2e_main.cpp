@@ -74,10 +74,10 @@ std::optional<Options> parseOptions(int argc, char** argv) {
 
 // Empty when the machine runs 32-bit programs; else the reason, in one line.
 std::string why32BitCannotRun() {
-  const RunResult check = marrowkit::e2e::run({"bash", MARROWKIT_SOURCE_DIR "/scripts/check-32bit.sh"}, 60s);
+  const RunResult check = marrowkit::e2e::run({"bash", MARROWKIT_SOURCE_DIR "/scripts/lib/check_32bit.sh"}, 60s);
   if (check.exitCode == 0) return {};
   std::string reason = check.out.substr(0, check.out.find('\n'));
-  return reason.empty() ? "scripts/check-32bit.sh failed with exit code " + std::to_string(check.exitCode) : reason;
+  return reason.empty() ? "scripts/lib/check_32bit.sh failed with exit code " + std::to_string(check.exitCode) : reason;
 }
 
 }  // namespace

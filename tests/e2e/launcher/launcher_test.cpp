@@ -163,7 +163,7 @@ class Launcher : public TrainerTest {
   static fs::path unpackRelease(const fs::path& folder) {
     const bool i686 = WineWorld::get().architecture() == Architecture::i686;
     const fs::path zipDir = folder.parent_path() / "zip";
-    const RunResult pack = run({"python3", MARROWKIT_SOURCE_DIR "/scripts/package.py",
+    const RunResult pack = run({"python3", MARROWKIT_SOURCE_DIR "/scripts/lib/package.py",
                                 WineWorld::get().bin("marrowkit.exe").string(), i686 ? "i686" : "x86-64",
                                 zipDir.string()});
     if (pack.exitCode != 0) throw HarnessError("package.py failed: " + pack.out);

@@ -12,10 +12,10 @@
 # Builds only marrowkit.exe, here and in a copy of the checkout. The zips are
 # read with Info-ZIP's unzip and zipinfo, not with the writer's own library.
 #
-#   scripts/check_exe.sh [preset]     (default: mingw, the i686 build)
+#   scripts/lib/check_exe.sh [preset]     (default: mingw, the i686 build)
 set -euo pipefail
 
-root="$(cd "$(dirname "$0")/.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 preset="${1:-mingw}"
 case "$preset" in
@@ -33,7 +33,7 @@ build() {  # builds marrowkit.exe in the checkout at $1 and prints its path
 }
 
 pack() {  # packs $2 with the checkout $1's own script into the folder $3; prints the zip's path
-  (cd "$1" && python3 scripts/package.py "$2" "$arch" "$3")
+  (cd "$1" && python3 scripts/lib/package.py "$2" "$arch" "$3")
 }
 
 fail() { echo "check_exe: FAILED: $*" >&2; exit 1; }

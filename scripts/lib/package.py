@@ -2,7 +2,7 @@
 """Writes the player's zip of one build: marrowkit.exe, marrowkit.sh (the
 Linux launcher), README.txt and LICENSE.txt, as marrowkit-<version>-<arch>.zip.
 
-    scripts/package.py <marrowkit.exe> <arch> <output folder>
+    scripts/lib/package.py <marrowkit.exe> <arch> <output folder>
 
 The same inputs give the same zip bytes wherever and whenever it runs: the
 entries come in a fixed order with a fixed time (the release date below),
@@ -15,7 +15,7 @@ import re
 import sys
 import zipfile
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 # Every entry carries this time; a zip stores local time without a zone.
 ENTRY_TIME = (2026, 12, 14, 0, 0, 0)
