@@ -15,12 +15,14 @@
 namespace marrowkit {
 
 Trainer::Trainer(GameProcesses& processes, TrainerWindow& window, Keyboard& keyboard,
-                 Desktop& desktop, SoundPlayer& sound, Lifetime& lifetime, std::string configPath)
+                 Desktop& desktop, SoundPlayer& sound, Lifetime& lifetime, ConfigFiles& configFiles,
+                 std::string configPath)
     : session_(processes, window),
       keyboard_(keyboard),
       desktop_(desktop),
       sound_(sound),
       lifetime_(lifetime),
+      configFiles_(configFiles),
       configPath_(std::move(configPath)) {}
 
 void Trainer::fail(std::string_view message, int exitCode) {
@@ -53,7 +55,7 @@ bool Trainer::InitHook() {
   hProc.reset();
 
   keyBinds = keybinds();
-  loadConfig(session_, configPath_.c_str());
+  loadConfig(session_, configFiles_, configPath_.c_str());
   return true;
 }
 

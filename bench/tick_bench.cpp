@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "hotkeys/config.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
+#include "support/fake_config_files.h"
 #include "support/fake_desktop.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
@@ -96,14 +96,12 @@ void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontT
   desktop.putInFront(frontProcess, frontTitle);
   SilentSound sound;
   NoExit lifetime;
-  const auto config = std::filesystem::temp_directory_path() / "marrowkit_tick_bench_config.ini";
-  std::filesystem::remove(config);
-  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, config.string()};
+  testing::FakeConfigFiles configFiles;  // no config.ini: the defaults are written and read
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
   trainer.session().gamePid = gamePid;
   curTime = 0.0;
   keyBinds = keybinds();
-  loadConfig(trainer.session(), config.string().c_str());  // writes and reads the defaults
-  std::filesystem::remove(config);
+  loadConfig(trainer.session(), configFiles, "config.ini");
 
   trainer.TimerEventProcessor();  // one tick to settle anything done once
   const std::size_t before = allocations;

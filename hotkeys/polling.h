@@ -1,8 +1,8 @@
 // Polling the bindings on every timer tick and firing their events.
 #pragma once
 
-#include "game/session.h"
-#include "hotkeys/input.h"
+#include "platform/session.h"
+#include "platform/input.h"
 
 namespace marrowkit {
 

@@ -3,7 +3,7 @@
 
 #include <cwchar>
 
-#include "hotkeys/input.h"
+#include "platform/input.h"
 #include "support/fake_game.h"
 
 namespace marrowkit::testing {

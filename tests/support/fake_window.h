@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window.h"
+#include "platform/window.h"
 
 namespace marrowkit::testing {
 

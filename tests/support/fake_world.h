@@ -17,6 +17,7 @@
 #include "patches/readback.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "patches/heat.h"
 #include "tools/editor.h"
 
 namespace marrowkit::testing {

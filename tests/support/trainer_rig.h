@@ -25,9 +25,11 @@
 #include "patches/readback.h"
 #include "support/documented_game.h"
 #include "support/fake_desktop.h"
+#include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 #include "support/status_texts.h"
+#include "patches/heat.h"
 #include "tools/editor.h"
 #include "tools/spawn.h"
 #include "tools/time_of_day.h"
@@ -76,9 +78,6 @@ struct Action {
   std::string text;
 };
 
-// An empty config.ini: read at start-up, it binds nothing and turns no sound on.
-// (A missing one would be written, or its defaults taken, and bind every key.)
-inline constexpr char noConfigFile[] = "/dev/null";
 inline constexpr int firstHotkey = 0x41;  // event e is bound to the key 0x41 + e
 
 inline CheckedList listOfItem(int item) { return item < 7 ? CheckedList::trainer : CheckedList::time; }
@@ -234,7 +233,8 @@ class TrainerRig {
   GameInFront desktop;
   SoundLog sound;
   ExitLog lifetime;
-  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, noConfigFile};
+  FakeConfigFiles configFiles = emptyConfigFolder();
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
 
  private:
   static std::vector<bool> marks(const FakeWindow& w) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hotkeys/config.h"
+#include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"
@@ -23,6 +24,9 @@ namespace marrowkit {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program's own files, on a real folder.
+marrowkit::RuntimeConfigFiles runtimeFiles;
 using testing::FakeConfigFiles;
 using testing::FakeGame;
 using testing::FakeProcesses;
@@ -69,7 +73,7 @@ struct ConfigTest : ::testing::Test {
   void writeFile(const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  void load() { loadConfig(session, path.string().c_str()); }
+  void load() { loadConfig(session, runtimeFiles, path.string().c_str()); }
   void loadText(const std::string& bytes) {
     writeFile(bytes);
     load();
@@ -230,7 +234,7 @@ TEST_F(ConfigTest, CreatedFileIsReadAgainOnTheNextStart) {
   sounds = false;
   FakeWindow freshWindow;
   Session freshSession{processes, freshWindow};
-  loadConfig(freshSession, path.string().c_str());
+  loadConfig(freshSession, runtimeFiles, path.string().c_str());
   expectDefaultsInForce(freshWindow);
   EXPECT_EQ(fileBytes(path), written);
 }
@@ -297,7 +301,7 @@ std::string wholeDefaultFile(const fs::path& dir) {
   FakeProcesses processes{game};
   FakeWindow window;
   Session session{processes, window};
-  loadConfig(session, (elsewhere / "config.ini").string().c_str());
+  loadConfig(session, runtimeFiles, (elsewhere / "config.ini").string().c_str());
   keyBinds = keybinds();
   sounds = false;
   return fileBytes(elsewhere / "config.ini");
@@ -617,7 +621,7 @@ TEST_F(ConfigTest, SettingLines) {
     FakeWindow freshWindow;
     Session freshSession{processes, freshWindow};
     writeFile(c.text);
-    loadConfig(freshSession, path.string().c_str());
+    loadConfig(freshSession, runtimeFiles, path.string().c_str());
     EXPECT_EQ(sounds, c.sounds);
     for (int n = 1; n <= 9; ++n) {
       SCOPED_TRACE(n);

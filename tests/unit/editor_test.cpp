@@ -12,6 +12,7 @@
 #include "patches/readback.h"
 #include "support/fake_world.h"
 #include "support/number_formats.h"
+#include "patches/heat.h"
 #include "tools/editor.h"
 
 namespace marrowkit {

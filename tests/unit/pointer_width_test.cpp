@@ -12,8 +12,10 @@
 #include "hotkeys/keys.h"
 #include "patches/patch.h"
 #include "support/fake_desktop.h"
+#include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "patches/heat.h"
 #include "tools/editor.h"
 #include "tools/time_of_day.h"
 
@@ -62,8 +64,8 @@ TEST(PointerCells, AreReadAsFourBytesAndFollowedAsUnsigned32BitAddresses) {
   NoSound sound;
   KeepRunning lifetime;
   keyBinds = keybinds();
-  // config.ini is an empty file: the start-up binds no key.
-  Trainer trainer(processes, window, keys, desktop, sound, lifetime, "/dev/null");
+  testing::FakeConfigFiles configFiles = testing::emptyConfigFolder();
+  Trainer trainer(processes, window, keys, desktop, sound, lifetime, configFiles);
   ASSERT_TRUE(trainer.InitHook());
   Session& session = trainer.session();
   EXPECT_EQ(session.playerBlockAddress, playerBlock);

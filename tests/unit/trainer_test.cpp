@@ -9,6 +9,7 @@
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_desktop.h"
+#include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
@@ -70,8 +71,8 @@ struct TrainerTest : ::testing::Test {
   FakeDesktop desktop;
   SilentSound sound;
   RecordingLifetime lifetime;
-  // config.ini is an empty file: the start-up binds no key.
-  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, "/dev/null"};
+  testing::FakeConfigFiles configFiles = testing::emptyConfigFolder();
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
 
   void SetUp() override {
     curTime = 0.0;
@@ -232,7 +233,7 @@ TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
     SCOPED_TRACE(c.line);
     keyboard.down.clear();
     keyboard.pressedSince.clear();
-    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, "/dev/null"};
+    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, configFiles};
     loadWorld(game);
     ASSERT_TRUE(fresh.InitHook());
     keyBinds.keys[infinitehealth].keyCode = vkF2;

@@ -13,9 +13,10 @@
 
 #include "app/layout.h"
 #include "app/trainer.h"
-#include "app/win32_platform.h"
-#include "app/window.h"
 #include "app/window_fonts.h"
+#include "hotkeys/runtime_config_files.h"
+#include "platform/window.h"
+#include "windows/adapters.h"
 
 namespace marrowkit {
 
@@ -107,6 +108,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   win32::ForegroundDesktop desktop_;
   win32::ResourceSound sound_;
   win32::ProcessLifetime lifetime_;
+  RuntimeConfigFiles configFiles_;
   Trainer trainer_;
 
   HWND hwnd_ = nullptr;

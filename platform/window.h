@@ -1,6 +1,6 @@
 // The main window as the trainer's logic sees it: the status line, the boxes,
 // the marks of the two checked lists, the hour slider and the error box. The
-// Win32 window (win32_form1.cpp) implements it; tests use a fake.
+// Win32 window (windows/form1.cpp) implements it; tests use a fake.
 #pragma once
 
 #include <string>

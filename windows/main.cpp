@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/win32_form1.h"
-#include "app/win32_text.h"
+#include "windows/form1.h"
+#include "windows/text.h"
 
 namespace {
 

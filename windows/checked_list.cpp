@@ -1,12 +1,12 @@
 // The two checked lists (owner-drawn list boxes whose item data is the mark),
 // the hover help, and the two self-drawn labels of the main window.
-#include "app/win32_form1.h"
+#include "windows/form1.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <vsstyle.h>
 
-#include "app/win32_text.h"
+#include "windows/text.h"
 #include "patches/readback.h"
 
 namespace marrowkit {

@@ -1,4 +1,4 @@
-#include "app/win32_form1.h"
+#include "windows/form1.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-#include "app/win32_text.h"
+#include "windows/text.h"
 #include "patches/readback.h"
+#include "patches/heat.h"
 #include "tools/editor.h"
 #include "tools/spawn.h"
 #include "tools/time_of_day.h"
@@ -151,7 +152,7 @@ void GdiFonts::release(Font font) { DeleteObject(hfont(font)); }
 
 Form1::Form1(HINSTANCE instance)
     : instance_(instance),
-      trainer_(processes_, *this, keyboard_, desktop_, sound_, lifetime_) {}
+      trainer_(processes_, *this, keyboard_, desktop_, sound_, lifetime_, configFiles_) {}
 
 Form1::~Form1() {
   // The controls go before the fonts that they use.
