@@ -1,0 +1,103 @@
+// The window across DPIs: the DPI it starts at, the frame around a client
+// area at a DPI, the answer to WM_GETDPISCALEDSIZE and the change itself.
+#include "windows/dpi.h"
+
+#include "windows/form1.h"
+
+namespace marrowkit {
+
+namespace {
+
+// The per-monitor DPI functions came with Windows 10; on older systems the
+// window lives at the system DPI.
+template <class Function>
+Function user32Function(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  FARPROC found = user32 ? GetProcAddress(user32, name) : nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+}
+
+}  // namespace
+
+namespace win32 {
+
+int systemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+int dpiOf(HWND hwnd) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = user32Function<GetDpiForWindowFn>("GetDpiForWindow");
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(hwnd) : 0;
+  return dpi > 0 ? static_cast<int>(dpi) : systemDpi();
+}
+
+}  // namespace win32
+
+// ---------------------------------------------------------------- the change
+
+void Form1::applyDpi(int dpi) { fonts_.applyDpi(dpi, *this); }
+
+// The window rectangle, frame included, around a client area of this size at
+// a DPI.
+RECT Form1::frameFor(int width, int height, int dpi) const {
+  using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = user32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+  RECT frame{0, 0, width, height};
+  if (!adjustForDpi || !adjustForDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi))) {
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  }
+  return frame;
+}
+
+void Form1::layOut() {
+  for (const auto& c : layout::controls()) {
+    if (c.kind == layout::Kind::page) continue;  // placePages puts them over the tab
+    const layout::Rect r = layout::scaled(c.rect, fonts_.scale());
+    SetWindowPos(control(c.id), nullptr, r.x, r.y, r.width, r.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (layout::listOf(c.id)) {
+      SendMessageW(control(c.id), LB_SETITEMHEIGHT, 0, layout::listItemHeight(fonts_.metrics()));
+    }
+  }
+  placePages();
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The window moved to a monitor of another DPI (or that monitor's scale
+// changed): the suggested rectangle is where Windows wants it, and the
+// controls follow the font at the new DPI as they did at start.
+void Form1::onDpiChanged(int dpi, const RECT& suggested) {
+  applyDpi(dpi);
+  // The limits of sizing by hand must not trim the rectangle Windows chose.
+  takingSuggestedRect_ = true;
+  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  takingSuggestedRect_ = false;
+  layOut();
+}
+
+// Windows asks before it suggests a rectangle for a new DPI. The answer is the
+// window that gives the layout its client area in the font at that DPI, so
+// that the rectangle then suggested fits the layout exactly.
+bool Form1::onGetDpiScaledSize(int dpi, SIZE& size) {
+  RECT now{};
+  if (dpi <= 0 || !GetWindowRect(hwnd_, &now)) return false;
+  // The client area is the window less its frame at the DPI it is laid out
+  // for; Windows draws the frame at that DPI, Wine at the system's whatever
+  // it was told, and so the answer stays the layout's under both.
+  const RECT frameNow = frameFor(0, 0, fonts_.dpi());
+  const RECT frame = frameFor(0, 0, dpi);
+  const layout::Size client{(now.right - now.left) - (frameNow.right - frameNow.left),
+                            (now.bottom - now.top) - (frameNow.bottom - frameNow.top)};
+  const layout::Size window = layout::dpiScaledWindowSize(
+      client, fonts_.cell(), fonts_.cellAt(dpi), {frame.right - frame.left, frame.bottom - frame.top});
+  size.cx = window.width;
+  size.cy = window.height;
+  return true;
+}
+
+}  // namespace marrowkit
