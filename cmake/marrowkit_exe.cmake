@@ -44,8 +44,10 @@ if(MINGW)
   # The program has one thread, so a function's static needs no lock around
   # its first initialisation (the library's lock brings the thread and
   # exception runtime with it).
+  # Without exceptions nothing reads the unwind tables, so none are written.
   foreach(target marrowkit marrowkit_core)
     target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections -fno-threadsafe-statics
+                           -fno-asynchronous-unwind-tables -fno-unwind-tables
                            "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
   endforeach()
   target_link_options(marrowkit PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
