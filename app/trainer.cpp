@@ -3,12 +3,12 @@
 #include <cwchar>
 #include <string>
 
+#include "app/window_events.h"
 #include "game/inject.h"
 #include "game/player_block.h"
 #include "game/process_access.h"
 #include "hotkeys/config.h"
 #include "hotkeys/keys.h"
-#include "hotkeys/polling.h"
 #include "patches/patch.h"
 #include "patches/readback.h"
 
@@ -84,8 +84,10 @@ void Trainer::TimerEventProcessor() {
   // Keys pressed while another program was in front must not fire now.
   if (!polledLastTick_) discardStalePresses(keyboard_);
   polledLastTick_ = true;
-  checkKeyBinds(session_, keyboard_, sound_);
+  checkKeyBinds(keyboard_, *this);
 }
+
+void Trainer::fire(int event) { hotkeyFired(session_, sound_, event); }
 
 void Trainer::activatedChanged() {
   if (gameGone()) return;

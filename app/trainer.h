@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/version.h"
+#include "hotkeys/polling.h"
 #include "platform/config_files.h"
 #include "platform/input.h"
 #include "platform/lifetime.h"
@@ -25,7 +26,7 @@ enum ExitCode : int {
   exitGameGone = 25,
 };
 
-class Trainer {
+class Trainer : private HotkeyEvents {
  public:
   Trainer(GameProcesses& processes, TrainerWindow& window, Keyboard& keyboard, Desktop& desktop,
           SoundPlayer& sound, Lifetime& lifetime, ConfigFiles& configFiles,
@@ -49,6 +50,8 @@ class Trainer {
   // Whether the hotkeys are live: the game's window or one of the trainer's is in front.
   bool hotkeysLive();
   void fail(std::string_view message, int exitCode);
+  // A hotkey fired: it does what its click or button does.
+  void fire(int event) override;
 
   Session session_;
   Keyboard& keyboard_;

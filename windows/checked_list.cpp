@@ -7,7 +7,7 @@
 #include <vsstyle.h>
 
 #include "windows/text.h"
-#include "patches/readback.h"
+#include "app/window_events.h"
 
 namespace marrowkit {
 
@@ -30,7 +30,7 @@ bool Form1::checked(CheckedList which, int index) const {
   return SendMessageW(list(which), LB_GETITEMDATA, static_cast<WPARAM>(index), 0) == marked;
 }
 
-void Form1::setMark(CheckedList which, int index, bool mark) {
+void Form1::mirrorMark(CheckedList which, int index, bool mark) {
   HWND hwnd = list(which);
   if (SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), mark ? marked : unmarked) ==
       LB_ERR) {
@@ -41,25 +41,6 @@ void Form1::setMark(CheckedList which, int index, bool mark) {
                    reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
     InvalidateRect(hwnd, &item, TRUE);
   }
-}
-
-void Form1::mirrorMark(CheckedList which, int index, bool mark) { setMark(which, index, mark); }
-
-// The handler hears of the change while the old mark still shows, as the
-// list's item-check event does.
-void Form1::changeMark(CheckedList which, int index, bool mark) {
-  const int count = static_cast<int>(SendMessageW(list(which), LB_GETCOUNT, 0, 0));
-  if (index < 0 || index >= count || checked(which, index) == mark) return;
-  if (which == CheckedList::trainer) {
-    checkedListBox1_ItemCheck(trainer_->session(), index, mark);
-  } else {
-    checkedListBox2_ItemCheck(trainer_->session(), index, mark);
-  }
-  setMark(which, index, mark);
-}
-
-void Form1::toggleMark(CheckedList which, int index) {
-  changeMark(which, index, !checked(which, index));
 }
 
 void Form1::select(CheckedList which, int index) {
@@ -103,13 +84,13 @@ LRESULT Form1::onListMessage(HWND hwnd, CheckedList which, UINT message, WPARAM 
     case WM_LBUTTONDBLCLK: {
       // The list selects and takes the focus first; then the click toggles.
       const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      if (const int item = itemAt(lParam); item >= 0) toggleMark(which, item);
+      if (const int item = itemAt(lParam); item >= 0) markClicked(trainer_->session(), which, item);
       return result;
     }
     case WM_CHAR:
       if (wParam == L' ') {
         const int selected = static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0));
-        if (selected >= 0) toggleMark(which, selected);
+        if (selected >= 0) markClicked(trainer_->session(), which, selected);
         return 0;
       }
       break;

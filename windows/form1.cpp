@@ -2,10 +2,7 @@
 
 #include <commctrl.h>
 
-#include "patches/heat.h"
-#include "tools/editor.h"
-#include "tools/spawn.h"
-#include "tools/time_of_day.h"
+#include "app/window_events.h"
 #include "windows/dpi.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
@@ -315,39 +312,14 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void Form1::onCommand(int controlId, int code) {
-  if (code == EN_CHANGE) {
-    const auto changed = layout::textBoxOf(controlId);
-    if (changed && layout::isValueBox(*changed)) checkValue(trainer_->session(), *changed);
-    return;
-  }
-  if (code != BN_CLICKED) return;
-  const auto action = layout::buttonAction(controlId);
-  if (!action) return;
-  Session& session = trainer_->session();
-  switch (action->what) {
-    case layout::ButtonAction::editInteger:
-      edit(session, action->box);
-      break;
-    case layout::ButtonAction::editFloat:
-      editFloat(session, action->box);
-      break;
-    case layout::ButtonAction::presetTime:
-      setPresetTime(session, action->hour);
-      break;
-    case layout::ButtonAction::spawn:
-      spawn(session, action->box);
-      break;
-  }
+  if (code == EN_CHANGE) textChanged(trainer_->session(), controlId);
+  if (code == BN_CLICKED) buttonClicked(trainer_->session(), controlId);
 }
 
-// Only moves by the user arrive here (TBM_SETPOS raises nothing). The end of a
-// move, and the release after a drag, repeat a position already written.
+// Only moves by the user arrive here (TBM_SETPOS raises nothing).
 void Form1::onScroll(HWND bar, int code) {
-  if (code == TB_ENDTRACK || code == TB_THUMBPOSITION) return;
-  const int barId = GetDlgCtrlID(bar);
-  if (barId != id::trackBar1 && barId != id::trackBar2) return;
-  const auto position = static_cast<float>(SendMessageW(bar, TBM_GETPOS, 0, 0));
-  setTimeOfDay(trainer_->session(), position, barId == id::trackBar1 ? 0 : 1);
+  const auto position = static_cast<int>(SendMessageW(bar, TBM_GETPOS, 0, 0));
+  sliderMoved(trainer_->session(), GetDlgCtrlID(bar), static_cast<SliderMove>(code), position);
 }
 
 void Form1::onActivate(bool active) {

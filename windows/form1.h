@@ -44,7 +44,6 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   void moveCaretToEnd(TextBox box) override;
   bool checked(CheckedList list, int index) const override;
   void mirrorMark(CheckedList list, int index, bool marked) override;
-  void changeMark(CheckedList list, int index, bool marked) override;
   void select(CheckedList list, int index) override;
   void setHourSlider(int hour) override;
   void showErrorBox(std::string_view text) override;
@@ -85,8 +84,6 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   void drawCentredLabel(const DRAWITEMSTRUCT& item);
   void paintPageBackground(HWND page, HDC dc);
   void setHelp(std::wstring_view text);
-  void setMark(CheckedList list, int index, bool marked);
-  void toggleMark(CheckedList list, int index);
 
   HWND control(int id) const;
   HWND box(TextBox box) const { return control(layout::controlOf(box)); }

@@ -1,5 +1,5 @@
 // One fake game world for the unit tests: a session on the fake game and the
-// fake window, the window's text and list changes wired to the real handlers,
+// fake window, a box's text change wired to the window's rules as Windows does,
 // and whichever parts of the game a test wants mapped: the code sites, the
 // player block and entity, the time and heat records behind their pointer
 // cells, and the spawn cells.
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
+#include "app/window_events.h"
 #include "game/addresses.h"
 #include "patches/readback.h"
 #include "support/fake_game.h"
@@ -88,33 +90,13 @@ struct WorldOptions {
   std::optional<std::uint8_t> vehicleSlotFill;  // the vehicle slot; the request cells hold 0
 };
 
-// A change of a list's mark as the window reported it, with the item that
-// was selected in that list at the time.
-struct MarkChange {
-  CheckedList list;
-  int index;
-  bool mark;
-  int selectedAtChange;
-  bool operator==(const MarkChange&) const = default;
-};
-
 class World {
  public:
   explicit World(const WorldOptions& options = {}) : options(options) {
     session.gamePid = 1234;
     session.playerBlockAddress = options.playerBlock;
     mapGame();
-    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
-    window.onItemCheck = [this](CheckedList list, int index, bool mark) {
-      const int selected = list == CheckedList::trainer ? window.selectedTrainer : window.selectedTime;
-      markChanges.push_back({list, index, mark, selected});
-      if (!listsApplyPatches) return;
-      if (list == CheckedList::trainer) {
-        checkedListBox1_ItemCheck(session, index, mark);
-      } else {
-        checkedListBox2_ItemCheck(session, index, mark);
-      }
-    };
+    window.onTextChanged = [this](TextBox box) { textChanged(session, layout::controlOf(box)); };
   }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -184,8 +166,6 @@ class World {
   FakeProcesses processes{game};
   FakeWindow window;
   Session session{processes, window};
-  std::vector<MarkChange> markChanges;  // every mark change the window reported
-  bool listsApplyPatches = true;        // false: a mark change is only recorded
 };
 
 }  // namespace marrowkit::testing

@@ -9,6 +9,7 @@
 
 #include "game/addresses.h"
 #include "hotkeys/keys.h"
+#include "app/window_events.h"
 #include "hotkeys/polling.h"
 #include "patches/readback.h"
 #include "support/fake_world.h"
@@ -36,23 +37,30 @@ struct RecordingSound : SoundPlayer {
   std::vector<std::string> played;
 };
 
-using testing::MarkChange;
+using testing::MarkShown;
+
+// Hands each fired event to the window's rules, as the trainer does.
+struct RulesOfTheWindow : HotkeyEvents {
+  RulesOfTheWindow(Session& session, SoundPlayer& sound) : session(session), sound(sound) {}
+  void fire(int event) override { hotkeyFired(session, sound, event); }
+  Session& session;
+  SoundPlayer& sound;
+};
 
 constexpr GameAddress timeRecord = 0x05000000;
 constexpr GameAddress playerBlock = 0x03000000;
 
-// The list handlers only record: a hotkey's effect is the mark change it asks for.
+// A hotkey's effect shows as the mark it sets, the hour or the spawn it writes.
 struct PollingTest : testing::World, ::testing::Test {
   PollingTest()
       : World({.playerBlock = playerBlock,
                .timeRecord = timeRecord,
                .playerBlockFill = 0,
                .timeRecordFill = 0,
-               .vehicleSlotFill = 0}) {
-    listsApplyPatches = false;
-  }
+               .vehicleSlotFill = 0}) {}
   FakeKeyboard keyboard;
   RecordingSound sound;
+  RulesOfTheWindow hotkeys{session, sound};
   int tickCount = 0;
 
   void SetUp() override {
@@ -70,12 +78,12 @@ struct PollingTest : testing::World, ::testing::Test {
   void tick() {
     ++tickCount;
     curTime += 0.001;
-    checkKeyBinds(session, keyboard, sound);
+    checkKeyBinds(keyboard, hotkeys);
   }
 
   // Everything an event can do leaves one of these traces.
   std::size_t firings() const {
-    return markChanges.size() + writesAt(timeRecord + time_record::hour) +
+    return window.marksShown.size() + writesAt(timeRecord + time_record::hour) +
            writesAt(spawnRequestAddress);
   }
 };
@@ -149,10 +157,10 @@ TEST_F(PollingTest, ReadyAtFollowsTheTwoStepsAndReleaseClearsIt) {
   // A fresh press fires at once, long before the repeat delay.
   keyboard.held = {vkF2};
   tick();
-  const std::vector<MarkChange> expected = {
+  const std::vector<MarkShown> expected = {
       {CheckedList::trainer, 0, true, 0}, {CheckedList::time, 0, true, 0},
       {CheckedList::trainer, 0, false, 0}};
-  EXPECT_EQ(markChanges, expected);
+  EXPECT_EQ(window.marksShown, expected);
 }
 
 struct ReadyCase {
@@ -174,11 +182,11 @@ TEST_F(PollingTest, FiresOnceTheClockHasReachedReadyAt) {
   keyboard.held = {0x77};
   for (const ReadyCase& c : cases) {
     SCOPED_TRACE(c.line);
-    markChanges.clear();
+    window.marksShown.clear();
     curTime = now;
     keyBinds.keys[freezedaytime].readyAt = c.readyAt;
-    checkKeyBinds(session, keyboard, sound);
-    EXPECT_EQ(markChanges.size(), c.fires ? 1u : 0u);
+    checkKeyBinds(keyboard, hotkeys);
+    EXPECT_EQ(window.marksShown.size(), c.fires ? 1u : 0u);
     EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, c.fires ? now + 0.03 : c.readyAt);
   }
 }
@@ -189,7 +197,7 @@ TEST_F(PollingTest, OneKeyForTwoEventsFiresBothInOnePollWithTheirSounds) {
   setKey(multipleropes, "f4");
   keyboard.held = {vkF4};
   tick();
-  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 2, true, 2},
+  EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 2, true, 2},
                                                   {CheckedList::trainer, 3, true, 3}}));
   EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "beep"}));
 
@@ -233,12 +241,12 @@ TEST_F(PollingTest, ModifiersMatchExactly) {
     SCOPED_TRACE(c.line);
     keyBinds = keybinds();
     window.trainerMarks = {};
-    markChanges.clear();
+    window.marksShown.clear();
     setKey(antiheat, c.description);
     keyboard.held = c.held;
     tick();
     EXPECT_EQ(window.checked(CheckedList::trainer, 5), c.fires);
-    EXPECT_EQ(markChanges.size(), c.fires ? 1u : 0u);
+    EXPECT_EQ(window.marksShown.size(), c.fires ? 1u : 0u);
   }
 }
 
@@ -247,12 +255,12 @@ TEST_F(PollingTest, ShiftTellsTwoBindingsOfOneKeyApart) {
   setKey(infiniteammo, "!f2");
   keyboard.held = {vkF2, vkShift};
   tick();
-  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 1, true, 1}}));
+  EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 1, true, 1}}));
   keyboard.held = {};
   tick();
   keyboard.held = {vkF2};
   tick();
-  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 1, true, 1},
+  EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 1, true, 1},
                                                   {CheckedList::trainer, 0, true, 0}}));
 }
 
@@ -261,7 +269,7 @@ TEST_F(PollingTest, EventWithoutKeyNeverFiresNorAsksTheKeyboard) {
   for (int event = 0; event < keyEventCount; ++event) setKey(static_cast<KEYS>(event), "!-.");
   keyboard.everythingDown = true;
   for (int t = 0; t < 100; ++t) tick();
-  EXPECT_TRUE(markChanges.empty());
+  EXPECT_TRUE(window.marksShown.empty());
   EXPECT_TRUE(game.writes.empty());
   EXPECT_TRUE(sound.played.empty());
   EXPECT_TRUE(keyboard.asked.empty());
@@ -293,17 +301,17 @@ TEST_F(PollingTest, ListEventSelectsItsItemThenTogglesItWithASound) {
   for (const ToggleCase& c : toggleCases) {
     SCOPED_TRACE(c.line);
     keyBinds = keybinds();
-    markChanges.clear();
     sound.played.clear();
     // Another item selected, and the item's neighbours marked: only this one moves.
     window.select(c.list, c.index == 0 ? 1 : 0);
     window.trainerMarks.fill(true);
     window.timeMarks.fill(true);
     window.mirrorMark(c.list, c.index, false);
+    window.marksShown.clear();
     setKey(c.event, c.description);
     keyboard.held = {c.vk};
     tick();
-    EXPECT_EQ(markChanges, (std::vector<MarkChange>{{c.list, c.index, true, c.index}}));
+    EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{c.list, c.index, true, c.index}}));
     EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
     for (int i = 0; i < trainerItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::trainer, i)) << i;
     for (int i = 0; i < timeItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::time, i)) << i;
@@ -355,7 +363,7 @@ TEST_F(PollingTest, TimeEventsSetTheHourAndSliderWithoutSound) {
     ASSERT_EQ(writesAt(timeRecord + time_record::hour), 1u);
     EXPECT_EQ(game.peekValue<float>(timeRecord + time_record::hour), float(c.hour));
     EXPECT_EQ(window.hourSlider, c.hour);
-    EXPECT_TRUE(markChanges.empty());
+    EXPECT_TRUE(window.marksShown.empty());
   }
   EXPECT_TRUE(sound.played.empty());
 }
@@ -376,12 +384,11 @@ TEST_F(PollingTest, SpawnEventsSpawnWhatTheirBoxHoldsNowWithoutSound) {
     EXPECT_EQ(game.peekValue<std::uint8_t>(spawnRequestAddress), 1u);
   }
   EXPECT_TRUE(sound.played.empty());
-  EXPECT_TRUE(markChanges.empty());
+  EXPECT_TRUE(window.marksShown.empty());
 }
 
 TEST_F(PollingTest, HotkeyAppliesAndRemovesThePatchThroughTheListHandler) {
   sounds = true;
-  listsApplyPatches = true;
   game.map(healthAddress, 6);
   game.map(breathAddress, 4);
   setKey(infinitehealth, "f2");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window_events.h"
 #include "game/addresses.h"
 #include "patches/patch.h"
 #include "patches/readback.h"
@@ -213,7 +214,6 @@ TEST(ReadBackTest, MirroredMarksNeverCallPatch) {
   for (int id = 1; id <= 9; ++id) patch(w.session, id, 1);
   w.game.writes.clear();
   w.readBack();
-  EXPECT_TRUE(w.markChanges.empty());
   EXPECT_TRUE(w.game.writes.empty());
 }
 
@@ -245,14 +245,14 @@ TEST(ReadBackTest, TogglingAnItemAppliesAndRemovesItsPatch) {
   for (const auto& c : itemCases) {
     SCOPED_TRACE("row at line " + std::to_string(c.line));
     World w;
-    w.window.changeMark(c.list, c.index, true);
+    changeMark(w.session, c.list, c.index, true);
     ASSERT_FALSE(w.game.writes.empty());
     EXPECT_EQ(w.game.writes[0].address, c.gate);
     EXPECT_EQ(w.game.peek(c.gate, c.applied.size()), c.applied);
     EXPECT_TRUE(w.mark(c.list, c.index));
 
     w.game.writes.clear();
-    w.window.changeMark(c.list, c.index, false);
+    changeMark(w.session, c.list, c.index, false);
     ASSERT_FALSE(w.game.writes.empty());
     EXPECT_EQ(w.game.writes[0].address, c.gate);
     EXPECT_EQ(w.game.peek(c.gate, c.removed.size()), c.removed);
@@ -274,7 +274,7 @@ TEST(ReadBackTest, ItemsWithoutAPatchCallNothing) {
 TEST(ReadBackTest, TheMarkChangesEvenWhenThePatchFails) {
   World w;
   w.game.failWriteAt(juggernautAddress);
-  w.window.changeMark(CheckedList::trainer, 6, true);
+  changeMark(w.session, CheckedList::trainer, 6, true);
   EXPECT_TRUE(w.mark(CheckedList::trainer, 6));
   EXPECT_EQ(w.window.status(), "COULDN'T WRITE TO MEMORY!");
   // The next read-back puts it right.
