@@ -16,7 +16,8 @@
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"
-#include "support/fake_desktop.h"
+#include "support/fake_input.h"
+#include "support/fake_lifetime.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
@@ -52,23 +53,6 @@ using testing::FakeGame;
 using testing::FakeProcesses;
 using testing::FakeWindow;
 
-struct NoKeyDown final : Keyboard {
-  bool keyPressed(int) override { return false; }
-  bool modifierDown(int) override { return false; }
-};
-
-
-struct SilentSound final : SoundPlayer {
-  void play(const char*) override {}
-};
-
-struct NoExit final : Lifetime {
-  void exitProcess(int code) override {
-    std::fprintf(stderr, "tick_bench: the trainer ended with exit code %d\n", code);
-    std::abort();
-  }
-};
-
 constexpr ProcessId gamePid = 4242;
 
 // Names as a Windows desktop shows them, longer than a short-string buffer.
@@ -91,11 +75,11 @@ void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontT
   processes.processList.push_back({gamePid, L"JustCause2.exe"});
 
   FakeWindow window;
-  NoKeyDown keyboard;
+  testing::FakeKeyboard keyboard;
   testing::FakeDesktop desktop;
   desktop.putInFront(frontProcess, frontTitle);
-  SilentSound sound;
-  NoExit lifetime;
+  testing::FakeSound sound;
+  testing::FakeLifetime lifetime;
   testing::FakeConfigFiles configFiles;  // no config.ini: the defaults are written and read
   Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
   trainer.session().gamePid = gamePid;
@@ -109,6 +93,8 @@ void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontT
     trainer.TimerEventProcessor();
   }
   const std::size_t during = allocations - before;
+  // A trainer that ended has stopped ticking: what was measured is no tick.
+  if (!lifetime.codes.empty()) state.SkipWithError("the trainer ended");
   state.counters["allocs_per_tick"] = benchmark::Counter(
       static_cast<double>(during) / static_cast<double>(state.iterations()));
   state.counters["processes"] = static_cast<double>(processCount);

@@ -25,7 +25,8 @@
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/documented_game.h"
-#include "support/fake_desktop.h"
+#include "support/fake_input.h"
+#include "support/fake_lifetime.h"
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
@@ -33,25 +34,9 @@
 
 namespace marrowkit::testing {
 
-struct HeldKeys : Keyboard {
-  bool keyPressed(int vk) override { return held.count(vk) != 0; }
-  bool modifierDown(int vk) override { return held.count(vk) != 0; }
-  std::set<int> held;
-};
-
 // The game's window is in front.
 struct GameInFront : FakeDesktop {
   GameInFront() { putInFront(fakeGamePid, L"Just Cause 2"); }
-};
-
-struct SoundLog : SoundPlayer {
-  void play(const char* name) override { played.emplace_back(name); }
-  std::vector<std::string> played;
-};
-
-struct ExitLog : Lifetime {
-  void exitProcess(int code) override { codes.push_back(code); }
-  std::vector<int> codes;
 };
 
 // A user action.
@@ -158,9 +143,9 @@ class TrainerRig {
       case Act::hotkey:
         keyBinds = keybinds();
         keyBinds.keys[a.arg].keyCode = firstHotkey + a.arg;
-        keyboard.held = {firstHotkey + a.arg};
+        keyboard.down = {firstHotkey + a.arg};
         trainer.TimerEventProcessor();
-        keyboard.held.clear();
+        keyboard.down.clear();
         break;
       case Act::type:
         window.setText(a.box, a.text);
@@ -235,10 +220,10 @@ class TrainerRig {
   FakeGame game;
   FakeProcesses processes{game};
   FakeWindow window;
-  HeldKeys keyboard;
+  FakeKeyboard keyboard;
   GameInFront desktop;
-  SoundLog sound;
-  ExitLog lifetime;
+  FakeSound sound;
+  FakeLifetime lifetime;
   FakeConfigFiles configFiles = emptyConfigFolder();
   Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
 

@@ -12,6 +12,7 @@
 #include "app/window_events.h"
 #include "hotkeys/polling.h"
 #include "patches/readback.h"
+#include "support/fake_input.h"
 #include "support/fake_world.h"
 
 namespace marrowkit {
@@ -20,23 +21,8 @@ namespace {
 constexpr int vkShift = 0x10, vkCtrl = 0x11, vkAlt = 0x12;
 constexpr int vkF2 = 0x71, vkF4 = 0x73;
 
-struct FakeKeyboard : Keyboard {
-  bool keyPressed(int vk) override {
-    asked.push_back(vk);
-    return everythingDown || held.count(vk) != 0;
-  }
-  bool modifierDown(int vk) override { return everythingDown || held.count(vk) != 0; }
-
-  std::set<int> held;  // keys and modifiers that are down
-  bool everythingDown = false;
-  std::vector<int> asked;
-};
-
-struct RecordingSound : SoundPlayer {
-  void play(const char* resourceName) override { played.emplace_back(resourceName); }
-  std::vector<std::string> played;
-};
-
+using testing::FakeKeyboard;
+using testing::FakeSound;
 using testing::MarkShown;
 
 // Hands each fired event to the window's rules, as the trainer does.
@@ -59,7 +45,7 @@ struct PollingTest : testing::World, ::testing::Test {
                .timeRecordFill = 0,
                .vehicleSlotFill = 0}) {}
   FakeKeyboard keyboard;
-  RecordingSound sound;
+  FakeSound sound;
   RulesOfTheWindow hotkeys{session, sound};
   int tickCount = 0;
 
@@ -115,8 +101,8 @@ TEST_F(PollingTest, HeldKeyFiresAtOnceThenAfterItsDelay) {
     keyBinds = keybinds();
     curTime = c.startTime;
     setKey(c.event, c.description);
-    keyboard.held = {c.vk};
-    if (keyBinds.keys[c.event].shift) keyboard.held.insert(vkShift);
+    keyboard.down = {c.vk};
+    if (keyBinds.keys[c.event].shift) keyboard.down.insert(vkShift);
     std::vector<int> fired;
     for (int t = 1; t <= c.holdTicks; ++t) {
       const std::size_t before = firings();
@@ -137,25 +123,25 @@ TEST_F(PollingTest, HeldKeyFiresAtOnceThenAfterItsDelay) {
 TEST_F(PollingTest, ReadyAtFollowsTheTwoStepsAndReleaseClearsIt) {
   setKey(infinitehealth, "f2");
   setKey(freezedaytime, "f8");
-  keyboard.held = {vkF2, 0x77};
+  keyboard.down = {vkF2, 0x77};
   tick();
   const double firedAt = curTime;
   EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, (firedAt + 0.03) + 2.0);
   EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, firedAt + 0.03);
 
   // Held with a modifier that the binding does not want: no firing, no reset.
-  keyboard.held = {vkF2, 0x77, vkShift};
+  keyboard.down = {vkF2, 0x77, vkShift};
   tick();
   EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, (firedAt + 0.03) + 2.0);
   EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, firedAt + 0.03);
 
-  keyboard.held = {};
+  keyboard.down = {};
   tick();
   EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, 0.0);
   EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, 0.0);
 
   // A fresh press fires at once, long before the repeat delay.
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
   const std::vector<MarkShown> expected = {
       {CheckedList::trainer, 0, true, 0}, {CheckedList::time, 0, true, 0},
@@ -179,7 +165,7 @@ TEST_F(PollingTest, FiresOnceTheClockHasReachedReadyAt) {
       {__LINE__, now + 0.03, false},
   };
   setKey(freezedaytime, "f8");
-  keyboard.held = {0x77};
+  keyboard.down = {0x77};
   for (const ReadyCase& c : cases) {
     SCOPED_TRACE(c.line);
     window.marksShown.clear();
@@ -195,15 +181,15 @@ TEST_F(PollingTest, OneKeyForTwoEventsFiresBothInOnePollWithTheirSounds) {
   sounds = true;
   setKey(strongrope, "f4");
   setKey(multipleropes, "f4");
-  keyboard.held = {vkF4};
+  keyboard.down = {vkF4};
   tick();
   EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 2, true, 2},
                                                   {CheckedList::trainer, 3, true, 3}}));
   EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "beep"}));
 
-  keyboard.held = {};
+  keyboard.down = {};
   tick();
-  keyboard.held = {vkF4};
+  keyboard.down = {vkF4};
   tick();
   EXPECT_FALSE(window.checked(CheckedList::trainer, 2));
   EXPECT_FALSE(window.checked(CheckedList::trainer, 3));
@@ -243,7 +229,7 @@ TEST_F(PollingTest, ModifiersMatchExactly) {
     window.trainerMarks = {};
     window.marksShown.clear();
     setKey(antiheat, c.description);
-    keyboard.held = c.held;
+    keyboard.down = c.held;
     tick();
     EXPECT_EQ(window.checked(CheckedList::trainer, 5), c.fires);
     EXPECT_EQ(window.marksShown.size(), c.fires ? 1u : 0u);
@@ -253,12 +239,12 @@ TEST_F(PollingTest, ModifiersMatchExactly) {
 TEST_F(PollingTest, ShiftTellsTwoBindingsOfOneKeyApart) {
   setKey(infinitehealth, "f2");
   setKey(infiniteammo, "!f2");
-  keyboard.held = {vkF2, vkShift};
+  keyboard.down = {vkF2, vkShift};
   tick();
   EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 1, true, 1}}));
-  keyboard.held = {};
+  keyboard.down = {};
   tick();
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
   EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 1, true, 1},
                                                   {CheckedList::trainer, 0, true, 0}}));
@@ -272,7 +258,7 @@ TEST_F(PollingTest, EventWithoutKeyNeverFiresNorAsksTheKeyboard) {
   EXPECT_TRUE(window.marksShown.empty());
   EXPECT_TRUE(game.writes.empty());
   EXPECT_TRUE(sound.played.empty());
-  EXPECT_TRUE(keyboard.asked.empty());
+  EXPECT_EQ(keyboard.polls, 0);
 }
 
 struct ToggleCase {
@@ -309,16 +295,16 @@ TEST_F(PollingTest, ListEventSelectsItsItemThenTogglesItWithASound) {
     window.mirrorMark(c.list, c.index, false);
     window.marksShown.clear();
     setKey(c.event, c.description);
-    keyboard.held = {c.vk};
+    keyboard.down = {c.vk};
     tick();
     EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{c.list, c.index, true, c.index}}));
     EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
     for (int i = 0; i < trainerItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::trainer, i)) << i;
     for (int i = 0; i < timeItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::time, i)) << i;
 
-    keyboard.held = {};
+    keyboard.down = {};
     tick();
-    keyboard.held = {c.vk};
+    keyboard.down = {c.vk};
     tick();
     EXPECT_FALSE(window.checked(c.list, c.index));
     EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "clack"}));
@@ -328,7 +314,7 @@ TEST_F(PollingTest, ListEventSelectsItsItemThenTogglesItWithASound) {
 TEST_F(PollingTest, SoundsOffTogglesSilently) {
   setKey(infinitehealth, "f2");
   setKey(freezedaytime, "f2");
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
   EXPECT_TRUE(window.checked(CheckedList::trainer, 0));
   EXPECT_TRUE(window.checked(CheckedList::time, 0));
@@ -358,7 +344,7 @@ TEST_F(PollingTest, TimeEventsSetTheHourAndSliderWithoutSound) {
     game.writes.clear();
     window.setHourSlider(-1);
     setKey(c.event, c.description);
-    keyboard.held = {c.vk};
+    keyboard.down = {c.vk};
     tick();
     ASSERT_EQ(writesAt(timeRecord + time_record::hour), 1u);
     EXPECT_EQ(game.peekValue<float>(timeRecord + time_record::hour), float(c.hour));
@@ -377,7 +363,7 @@ TEST_F(PollingTest, SpawnEventsSpawnWhatTheirBoxHoldsNowWithoutSound) {
     for (int box = 1; box <= 9; ++box) window.setText(spawnBox(box), "car" + std::to_string(box));
     window.setText(spawnBox(n), "car" + std::to_string(100 + n));  // typed since start-up
     setKey(static_cast<KEYS>(spawn1 + n - 1), ("numpad" + std::to_string(n)).c_str());
-    keyboard.held = {0x60 + n};
+    keyboard.down = {0x60 + n};
     tick();
     ASSERT_EQ(writesAt(spawnRequestAddress), 1u);
     EXPECT_EQ(game.peekValue<std::int32_t>(vehicleIdAddress), 100 + n);
@@ -392,7 +378,7 @@ TEST_F(PollingTest, HotkeyAppliesAndRemovesThePatchThroughTheListHandler) {
   game.map(healthAddress, 6);
   game.map(breathAddress, 4);
   setKey(infinitehealth, "f2");
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
   EXPECT_EQ(game.peek(healthAddress, 6), (std::vector<std::uint8_t>{0xE9, 0x42, 0x01, 0x00, 0x00, 0x90}));
   EXPECT_EQ(game.peek(breathAddress, 4), (std::vector<std::uint8_t>{0x90, 0x90, 0x90, 0x90}));
@@ -400,9 +386,9 @@ TEST_F(PollingTest, HotkeyAppliesAndRemovesThePatchThroughTheListHandler) {
   EXPECT_EQ(window.selectedTrainer, 0);
   EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
 
-  keyboard.held = {};
+  keyboard.down = {};
   tick();
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
   EXPECT_EQ(game.peek(healthAddress, 6), (std::vector<std::uint8_t>{0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}));
   EXPECT_EQ(window.status(), "Health unpatched!");
