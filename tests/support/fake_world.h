@@ -17,6 +17,7 @@
 #include "app/window_events.h"
 #include "game/addresses.h"
 #include "patches/readback.h"
+#include "support/documented_game.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 #include "patches/heat.h"
@@ -40,27 +41,16 @@ struct CodeSite {
   std::size_t size() const { return removed.empty() ? 1 : removed.size(); }
 };
 
-inline const std::vector<CodeSite> gameCodeSites = {
-    {mofo1, {}}, {mofo2, {}}, {mofo3, {}}, {mofo4, {}}, {mofo5, {}},
-    {mofo6, {}}, {mofo7, {}}, {mofo8, {}}, {mofo9, {}}, {mofo10, {}},
-    {healthAddress, {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}},
-    {breathAddress, {0xF3, 0x0F, 0x5C, 0xC8}},
-    {ammoAddress, {0xFF}},
-    {ammoAddress2, {0x74}},
-    {grenadeAddress, {0xFF}},
-    {strongropeAddress, {0x75, 0x05}},
-    {enemyAddress, {0x76}},
-    {overrideAddress, {0x74}},
-    {multiropeAddress, {0x7C}},
-    {shotAddress, {0x75}},
-    {aimAddress, {0x8A, 0x45, 0x0C}},
-    {heatAddress, {0x75}},
-    {heatColonelAddress, {0x74}},
-    {heatRegionAddress, {0x7E}},
-    {heatSplosionAddress, {0x74}},
-    {extraSplosionAddress, {0x75}},
-    {juggernautAddress, {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00}},
-};
+inline const std::vector<CodeSite>& gameCodeSites() {
+  static const std::vector<CodeSite> sites = [] {
+    std::vector<CodeSite> out;
+    for (const documented::Patch& p : documented::patches())
+      for (const documented::PatchWrite& w : p.writes)
+        if (w.base == documented::Base::fixed) out.push_back({w.address, w.removed});
+    return out;
+  }();
+  return sites;
+}
 
 enum class CodeSites {
   unmapped,
@@ -105,7 +95,7 @@ class World {
   // was replaced by a fresh one).
   void mapGame() {
     const WorldOptions& o = options;
-    for (const CodeSite& site : gameCodeSites) {
+    for (const CodeSite& site : gameCodeSites()) {
       if (o.codeSites == CodeSites::filled) game.map(site.address, site.size(), o.codeSiteFill);
       if (o.codeSites == CodeSites::removed && !site.removed.empty()) game.poke(site.address, site.removed);
     }
