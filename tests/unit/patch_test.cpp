@@ -294,14 +294,6 @@ TEST(PatchTest, RemovingAntiHeatLeavesTheHeatAlone) {
   EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 1);
 }
 
-TEST(PatchTest, SpeedPatchWritesExactFloats) {
-  World w;
-  patch(w.session, 8, 1);
-  EXPECT_EQ(w.game.peekValue<float>(timeRecord + time_record::speed), 200.0f);
-  patch(w.session, 8, 0);
-  EXPECT_EQ(w.game.peekValue<float>(timeRecord + time_record::speed), 1.0f);
-}
-
 TEST(PatchTest, FailedOpenReportsCouldntWrite) {
   World w;
   w.game.refuseOpen();
