@@ -114,37 +114,6 @@ void expectNothingConfigured(const FakeWindow& window) {
   for (int n = 1; n <= 9; ++n) EXPECT_EQ(window.text(spawnBox(n)), "") << n;
 }
 
-TEST_F(ConfigTest, DefaultTextHasItsShape) {
-  const auto lines = splitLines(defaultConfigText, "\n");
-  ASSERT_EQ(lines.size(), 73u);
-  ASSERT_EQ(defaultConfigText.back(), '\n');
-  for (int i = 0; i < 39; ++i) {
-    SCOPED_TRACE(i + 1);
-    EXPECT_EQ(lines[i].size(), 72u);
-    EXPECT_EQ(lines[i].front(), ';');
-    EXPECT_EQ(lines[i].back(), ';');
-  }
-  EXPECT_EQ(lines[0], std::string(72, ';'));
-  EXPECT_EQ(lines[2], ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;");
-  EXPECT_EQ(lines[11], ";;;;;   #infinitehealth !f2   < for shift & F2.                    ;;;;;");
-  EXPECT_EQ(lines[61], "");
-  EXPECT_EQ(lines[62], "");
-  // Binding and setting lines: the second token starts in column 21.
-  const int entryLines[] = {39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,
-                            54, 55, 56, 57, 58, 59, 60, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72};
-  for (int i : entryLines) {
-    SCOPED_TRACE(i + 1);
-    ASSERT_GT(lines[i].size(), 20u);
-    EXPECT_NE(lines[i][20], ' ');
-    EXPECT_EQ(lines[i].find_first_not_of(' ', lines[i].find(' ')), 20u);
-  }
-  EXPECT_EQ(lines[39], "#infinitehealth     f2");
-  EXPECT_EQ(lines[43], "#invisiblecrosshair f5");
-  EXPECT_EQ(lines[60], "#spawn9             numpad9");
-  EXPECT_EQ(lines[63], "$sounds             on");
-  EXPECT_EQ(lines[72], "$spawn9             obj06");
-}
-
 // The 73 lines a first start writes, as the file holds them on disk.
 const std::string defaultFileBytes =
     ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
