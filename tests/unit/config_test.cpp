@@ -37,16 +37,6 @@ std::string fileBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> splitLines(std::string_view text, std::string_view end) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const auto at = text.find(end);
-    lines.emplace_back(text.substr(0, at));
-    text.remove_prefix(at == std::string_view::npos ? text.size() : at + end.size());
-  }
-  return lines;
-}
-
 struct ConfigTest : ::testing::Test {
   FakeGame game;
   FakeProcesses processes{game};
