@@ -230,18 +230,6 @@ TEST(PatchTest, UnreadablePlayerEntitySkipsOnlyTheCrosshairBytes) {
   w.expectHandlesClosed();
 }
 
-TEST(PatchTest, ApplyingAntiHeatResetsTheHeat) {
-  World w;
-  w.window.setText(TextBox::heat, "3.50");
-  patch(w.session, 6, 1);
-  EXPECT_EQ(w.window.text(TextBox::heat), "0.0");
-  EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 0.0f);
-  EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 0);
-  EXPECT_EQ(w.window.status(), "Heat disabled!");
-  EXPECT_EQ(w.game.handlesOpened, 2);  // the editor opens its own
-  EXPECT_EQ(w.game.handlesClosed, 2);
-}
-
 // The zero goes into the box in the user's format: a "0.0" that the box
 // refused would leave the old heat there, and send it to the game.
 TEST(PatchTest, ApplyingAntiHeatResetsTheHeatInEveryLocale) {
@@ -257,6 +245,8 @@ TEST(PatchTest, ApplyingAntiHeatResetsTheHeatInEveryLocale) {
     EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 0.0f);
     EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 0);
     EXPECT_EQ(w.window.status(), "Heat disabled!");
+    EXPECT_EQ(w.game.handlesOpened, 2);  // the heat edit opens its own
+    EXPECT_EQ(w.game.handlesClosed, 2);
   }
 }
 
