@@ -1,7 +1,5 @@
 // The window across DPIs: the DPI it starts at, the frame around a client
 // area at a DPI, the answer to WM_GETDPISCALEDSIZE and the change itself.
-#include "windows/dpi.h"
-
 #include "windows/form1.h"
 
 namespace marrowkit {
@@ -19,23 +17,21 @@ Function user32Function(const char* name) {
 
 }  // namespace
 
-namespace win32 {
-
-int systemDpi() {
+// The screen's DPI, as every window has it before Windows 10.
+int Form1::systemDpi() {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
-int dpiOf(HWND hwnd) {
+// The DPI of the monitor the window is on (Windows 10 and later), or the screen's.
+int Form1::windowDpi() const {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
   static const auto getDpiForWindow = user32Function<GetDpiForWindowFn>("GetDpiForWindow");
-  const UINT dpi = getDpiForWindow ? getDpiForWindow(hwnd) : 0;
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(hwnd_) : 0;
   return dpi > 0 ? static_cast<int>(dpi) : systemDpi();
 }
-
-}  // namespace win32
 
 // ---------------------------------------------------------------- the change
 

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "app/window_events.h"
-#include "windows/dpi.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
 
@@ -102,7 +101,7 @@ void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
 
 bool Form1::create(Trainer& trainer) {
   trainer_ = &trainer;
-  applyDpi(win32::systemDpi());
+  applyDpi(systemDpi());
   whiteSmoke_ = CreateSolidBrush(whiteSmoke);
 
   WNDCLASSEXW form{};
@@ -147,7 +146,7 @@ bool Form1::create(Trainer& trainer) {
                           instance_, this);
   if (!hwnd_) return false;
   // A monitor whose DPI is not the system's gets the layout at its own.
-  if (const int dpi = win32::dpiOf(hwnd_); dpi != fonts_.dpi()) {
+  if (const int dpi = windowDpi(); dpi != fonts_.dpi()) {
     applyDpi(dpi);
     placed = centred();
     SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left,

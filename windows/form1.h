@@ -68,6 +68,8 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   void useFonts(WindowFonts::Font dialog, WindowFonts::Font status) override;
   // Moves and sizes every control to the current scale.
   void layOut();
+  static int systemDpi();
+  int windowDpi() const;
   void onDpiChanged(int dpi, const RECT& suggested);
   bool onGetDpiScaledSize(int dpi, SIZE& size);
   RECT frameFor(int clientWidth, int clientHeight, int dpi) const;
