@@ -46,4 +46,7 @@ enum : int {
   spawnButton1 = 1420, // + N - 1
 };
 
+inline constexpr int spawnSlots = 9;  // N = 1..spawnSlots
+constexpr bool isPanel(int id) { return id >= panel1 && id < panel1 + spawnSlots; }
+
 }  // namespace marrowkit::control_id

@@ -23,7 +23,7 @@ namespace {
 constexpr Rect pageRect{0, 0, pageClientWidth, pageClientHeight};
 
 // Spawn panels in keypad order: 7 8 9 on top, 1 2 3 at the bottom.
-constexpr int spawnNumberOfPanel[9] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
+constexpr int spawnNumberOfPanel[id::spawnSlots] = {7, 8, 9, 4, 5, 6, 1, 2, 3};
 constexpr int panelColumns[3] = {6, 73, 140};
 constexpr int panelRows[3] = {6, 70, 134};
 
@@ -72,7 +72,7 @@ constexpr auto buildControls() {
   }};
   // Nine panels, each a button before its box in keyboard order.
   std::size_t next = 31;
-  for (int panel = 1; panel <= 9; ++panel) {
+  for (int panel = 1; panel <= id::spawnSlots; ++panel) {
     const int n = spawnNumberOfPanel[panel - 1];
     const int x = panelColumns[(panel - 1) % 3];
     const int y = panelRows[(panel - 1) / 3];
@@ -81,7 +81,7 @@ constexpr auto buildControls() {
   }
   // The boxes go last so each panel's button precedes its box; creation
   // order only matters among siblings, and a box's siblings are its panel's.
-  for (int panel = 1; panel <= 9; ++panel) {
+  for (int panel = 1; panel <= id::spawnSlots; ++panel) {
     const int n = spawnNumberOfPanel[panel - 1];
     c[next++] = {spawnBoxId(n), panelId(panel), Kind::edit, {3, 4, 53, 20}, L""};
   }

@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "app/control_ids.h"
-#include "app/window.h"
+#include "platform/fonts.h"
+#include "platform/window.h"
 
 namespace marrowkit::layout {
 
@@ -122,18 +123,8 @@ struct Scale {
 Scale fontScale(int averageCharWidth, int charHeight);
 Rect scaled(const Rect& rect, Scale scale);
 
-// What the window learns about the controls' font from Windows: the text
-// metrics and the width of `scaleLetters` drawn in it.
-struct FontMetrics {
-  int averageCharWidth = 0;  // tmAveCharWidth
-  int height = 0;            // tmHeight
-  // The TMPF_FIXED_PITCH bit of tmPitchAndFamily, which, against its name,
-  // is set for a font of variable pitch.
-  bool variablePitch = false;
-  int letterExtent = 0;  // width of scaleLetters in pixels
-};
-inline constexpr std::wstring_view scaleLetters =
-    L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+using marrowkit::FontMetrics;
+using marrowkit::scaleLetters;
 
 // The character cell that the toolkit measures a font by. A proportional
 // font's width is the letters' average rounded half to even (its Math.Round);
@@ -155,10 +146,7 @@ int fontPixelHeight(int centiPoints, int dpi);
 
 // The window's two fonts: the toolkit's default for every control, and the
 // status line's own.
-struct FontSpec {
-  std::wstring_view face;
-  int centiPoints;
-};
+using marrowkit::FontSpec;
 inline constexpr FontSpec dialogFont{L"Microsoft Sans Serif", 825};
 inline constexpr FontSpec statusFont{L"Verdana", 800};
 

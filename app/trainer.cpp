@@ -3,24 +3,26 @@
 #include <cwchar>
 #include <string>
 
+#include "app/window_events.h"
 #include "game/inject.h"
 #include "game/player_block.h"
 #include "game/process_access.h"
 #include "hotkeys/config.h"
 #include "hotkeys/keys.h"
-#include "hotkeys/polling.h"
 #include "patches/patch.h"
 #include "patches/readback.h"
 
 namespace marrowkit {
 
 Trainer::Trainer(GameProcesses& processes, TrainerWindow& window, Keyboard& keyboard,
-                 Desktop& desktop, SoundPlayer& sound, Lifetime& lifetime, std::string configPath)
+                 Desktop& desktop, SoundPlayer& sound, Lifetime& lifetime, ConfigFiles& configFiles,
+                 std::string configPath)
     : session_(processes, window),
       keyboard_(keyboard),
       desktop_(desktop),
       sound_(sound),
       lifetime_(lifetime),
+      configFiles_(configFiles),
       configPath_(std::move(configPath)) {}
 
 void Trainer::fail(std::string_view message, int exitCode) {
@@ -53,7 +55,7 @@ bool Trainer::InitHook() {
   hProc.reset();
 
   keyBinds = keybinds();
-  loadConfig(session_, configPath_.c_str());
+  loadConfig(session_, configFiles_, configPath_.c_str());
   return true;
 }
 
@@ -82,8 +84,10 @@ void Trainer::TimerEventProcessor() {
   // Keys pressed while another program was in front must not fire now.
   if (!polledLastTick_) discardStalePresses(keyboard_);
   polledLastTick_ = true;
-  checkKeyBinds(session_, keyboard_, sound_);
+  checkKeyBinds(keyboard_, *this);
 }
+
+void Trainer::fire(int event) { hotkeyFired(session_, sound_, event); }
 
 void Trainer::activatedChanged() {
   if (gameGone()) return;

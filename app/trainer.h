@@ -5,8 +5,11 @@
 #include <string>
 
 #include "app/version.h"
-#include "game/session.h"
-#include "hotkeys/input.h"
+#include "hotkeys/polling.h"
+#include "platform/config_files.h"
+#include "platform/input.h"
+#include "platform/lifetime.h"
+#include "platform/session.h"
 
 namespace marrowkit {
 
@@ -23,18 +26,11 @@ enum ExitCode : int {
   exitGameGone = 25,
 };
 
-class Lifetime {
- public:
-  virtual ~Lifetime() = default;
-  // Ends the process at once with this exit code. (A fake may return; the
-  // trainer then does nothing more in the interrupted operation.)
-  virtual void exitProcess(int code) = 0;
-};
-
-class Trainer {
+class Trainer : private HotkeyEvents {
  public:
   Trainer(GameProcesses& processes, TrainerWindow& window, Keyboard& keyboard, Desktop& desktop,
-          SoundPlayer& sound, Lifetime& lifetime, std::string configPath = "config.ini");
+          SoundPlayer& sound, Lifetime& lifetime, ConfigFiles& configFiles,
+          std::string configPath = "config.ini");
 
   Session& session() { return session_; }
   SoundPlayer& sound() { return sound_; }
@@ -54,12 +50,15 @@ class Trainer {
   // Whether the hotkeys are live: the game's window or one of the trainer's is in front.
   bool hotkeysLive();
   void fail(std::string_view message, int exitCode);
+  // A hotkey fired: it does what its click or button does.
+  void fire(int event) override;
 
   Session session_;
   Keyboard& keyboard_;
   Desktop& desktop_;
   SoundPlayer& sound_;
   Lifetime& lifetime_;
+  ConfigFiles& configFiles_;
   std::string configPath_;
   bool deActivated_ = false;
   bool polledLastTick_ = false;

@@ -3,21 +3,9 @@
 #pragma once
 
 #include "app/layout.h"
+#include "platform/fonts.h"
 
 namespace marrowkit {
-
-// Makes, measures and releases fonts. The Win32 window does it with GDI;
-// tests count what was made and what was released.
-class FontMaker {
- public:
-  using Font = void*;  // an HFONT on Windows
-  virtual ~FontMaker() = default;
-
-  // The font of `spec` at `dpi`; nullptr when it could not be made.
-  virtual Font make(const layout::FontSpec& spec, int dpi) = 0;
-  virtual layout::FontMetrics measure(Font font) = 0;
-  virtual void release(Font font) = 0;
-};
 
 class WindowFonts {
  public:

@@ -19,12 +19,16 @@
 #include <string>
 
 #include "hotkeys/config.h"
+#include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
 namespace {
+
+// The program's own files, on a real folder.
+marrowkit::RuntimeConfigFiles runtimeFiles;
 
 // The heap through operator new, counted while `counting` is set.
 bool counting = false;
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
   const long residentBefore = peakResidentKiB();
   counting = true;
   const auto start = std::chrono::steady_clock::now();
-  loadConfig(session, path.string().c_str());
+  loadConfig(session, runtimeFiles, path.string().c_str());
   const auto stop = std::chrono::steady_clock::now();
   counting = false;
   const long residentAfter = peakResidentKiB();

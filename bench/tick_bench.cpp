@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
@@ -16,7 +15,9 @@
 #include "hotkeys/config.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
-#include "support/fake_desktop.h"
+#include "support/fake_config_files.h"
+#include "support/fake_input.h"
+#include "support/fake_lifetime.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
@@ -52,23 +53,6 @@ using testing::FakeGame;
 using testing::FakeProcesses;
 using testing::FakeWindow;
 
-struct NoKeyDown final : Keyboard {
-  bool keyPressed(int) override { return false; }
-  bool modifierDown(int) override { return false; }
-};
-
-
-struct SilentSound final : SoundPlayer {
-  void play(const char*) override {}
-};
-
-struct NoExit final : Lifetime {
-  void exitProcess(int code) override {
-    std::fprintf(stderr, "tick_bench: the trainer ended with exit code %d\n", code);
-    std::abort();
-  }
-};
-
 constexpr ProcessId gamePid = 4242;
 
 // Names as a Windows desktop shows them, longer than a short-string buffer.
@@ -91,19 +75,17 @@ void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontT
   processes.processList.push_back({gamePid, L"JustCause2.exe"});
 
   FakeWindow window;
-  NoKeyDown keyboard;
+  testing::FakeKeyboard keyboard;
   testing::FakeDesktop desktop;
   desktop.putInFront(frontProcess, frontTitle);
-  SilentSound sound;
-  NoExit lifetime;
-  const auto config = std::filesystem::temp_directory_path() / "marrowkit_tick_bench_config.ini";
-  std::filesystem::remove(config);
-  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, config.string()};
+  testing::FakeSound sound;
+  testing::FakeLifetime lifetime;
+  testing::FakeConfigFiles configFiles;  // no config.ini: the defaults are written and read
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
   trainer.session().gamePid = gamePid;
   curTime = 0.0;
   keyBinds = keybinds();
-  loadConfig(trainer.session(), config.string().c_str());  // writes and reads the defaults
-  std::filesystem::remove(config);
+  loadConfig(trainer.session(), configFiles, "config.ini");
 
   trainer.TimerEventProcessor();  // one tick to settle anything done once
   const std::size_t before = allocations;
@@ -111,6 +93,8 @@ void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontT
     trainer.TimerEventProcessor();
   }
   const std::size_t during = allocations - before;
+  // A trainer that ended has stopped ticking: what was measured is no tick.
+  if (!lifetime.codes.empty()) state.SkipWithError("the trainer ended");
   state.counters["allocs_per_tick"] = benchmark::Counter(
       static_cast<double>(during) / static_cast<double>(state.iterations()));
   state.counters["processes"] = static_cast<double>(processCount);

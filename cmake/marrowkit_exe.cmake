@@ -47,6 +47,12 @@ if(MINGW)
   foreach(target marrowkit marrowkit_core)
     target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections -fno-threadsafe-statics
                            "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+    # The 32-bit build's unwind tables (.eh_frame) serve only exceptions,
+    # which nothing here throws. A 64-bit build keeps its tables: Windows
+    # itself walks the stack by them.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fno-unwind-tables)
+    endif()
   endforeach()
   target_link_options(marrowkit PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
   # The resource file brings its own manifest; a second one from the

@@ -2,7 +2,7 @@
 // searched for or relocated: the values are used as they stand.
 #pragma once
 
-#include "game/process.h"
+#include "platform/process.h"
 
 namespace marrowkit {
 

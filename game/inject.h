@@ -2,7 +2,7 @@
 // code caves, and the hooks that make the game run them.
 #pragma once
 
-#include "game/session.h"
+#include "platform/session.h"
 
 namespace marrowkit {
 

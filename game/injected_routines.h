@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/process.h"
+#include "platform/process.h"
 
 namespace marrowkit {
 

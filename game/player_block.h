@@ -1,7 +1,7 @@
 // Resolves the player block from the fixed pointer cell, once, at start-up.
 #pragma once
 
-#include "game/session.h"
+#include "platform/session.h"
 
 namespace marrowkit {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "game/session.h"
+#include "platform/session.h"
 
 namespace marrowkit {
 

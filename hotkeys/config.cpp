@@ -343,9 +343,4 @@ void loadConfig(Session& session, ConfigFiles& files, const char* path) {
   if (readConfig(session, files, path) != ReadResult::read) applyDefaults(session);
 }
 
-void loadConfig(Session& session, const char* path) {
-  RuntimeConfigFiles files;
-  loadConfig(session, files, path);
-}
-
 }  // namespace marrowkit

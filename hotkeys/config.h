@@ -5,15 +5,13 @@
 
 #include <string_view>
 
-#include "game/session.h"
-#include "hotkeys/config_files.h"
+#include "platform/session.h"
+#include "platform/config_files.h"
 
 namespace marrowkit {
 
 extern const std::string_view defaultConfigText;  // LF line ends
 
-// Through the C runtime's files.
-void loadConfig(Session& session, const char* path = "config.ini");
 void loadConfig(Session& session, ConfigFiles& files, const char* path);
 
 }  // namespace marrowkit

@@ -1,23 +1,28 @@
-// Polling the bindings on every timer tick and firing their events.
+// Polling the bindings on every timer tick and firing their events. What an
+// event does is the window's rules' (app/window_events.h), not the polling's.
 #pragma once
 
-#include "game/session.h"
-#include "hotkeys/input.h"
+#include "platform/input.h"
 
 namespace marrowkit {
 
 extern double curTime;  // tick clock: +0.001 per timer tick
 extern bool sounds;     // confirmation sounds on
 
-void checkKeyBinds(Session& session, Keyboard& keyboard, SoundPlayer& sound);
+// Hears the events whose keys fired, in the order of the bindings.
+class HotkeyEvents {
+ public:
+  virtual void fire(int event) = 0;  // a KEYS value
+
+ protected:
+  ~HotkeyEvents() = default;
+};
+
+void checkKeyBinds(Keyboard& keyboard, HotkeyEvents& events);
 // Reads every bound key once and forgets the answers. GetAsyncKeyState also
 // reports a key pressed at any time since it was last asked, so the first poll
 // after a spell without polling would fire keys that were pressed in another
 // program; this read takes those presses away and leaves the keys held now.
 void discardStalePresses(Keyboard& keyboard);
-// Toggle item i of checkedListBox1 / checkedListBox2 as a click does, then
-// play "beep" (now on) or "clack" (now off) while sounds are on.
-void bleep(Session& session, SoundPlayer& sound, int i);
-void zleep(Session& session, SoundPlayer& sound, int i);
 
 }  // namespace marrowkit

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "app/window.h"
+#include "platform/window.h"
 
 namespace marrowkit {
 

@@ -1,84 +1,21 @@
 #include "patches/patch.h"
 
-#include <optional>
-#include <string>
-
-#include "game/addresses.h"
 #include "patches/catalogue.h"
-#include "tools/editor.h"
-#include "tools/number_rules.h"
+#include "patches/heat.h"
 
 namespace marrowkit {
-namespace {
-
-bool uses(const PatchDefinition& definition, PatchBase base) {
-  for (const PatchWrite& w : definition.writes())
-    if (w.base == base) return true;
-  return false;
-}
-
-std::optional<GameAddress> readPointer(GameMemory& hProc, GameAddress cell) {
-  std::uint32_t pointer = 0;
-  if (!hProc.readValue(cell, pointer)) return std::nullopt;
-  return pointer;
-}
-
-}  // namespace
 
 PatchOutcome patch(Session& session, int SEL, int tf) {
-  if (SEL < 0 || SEL >= patchCount) return PatchOutcome::none;
-  const PatchDefinition& definition = patchCatalogue[static_cast<std::size_t>(SEL)];
   const bool apply = tf != 0;
-  auto hProc = session.openGame();
-
-  // The records' addresses are read before anything is written, so a patch
-  // whose record is out of reach writes nothing at all.
-  std::optional<GameAddress> entity;
-  std::optional<GameAddress> timeRecord;
-  if (uses(definition, PatchBase::playerEntity))
-    entity = readPointer(*hProc, session.playerBlockAddress + player_block::entity);
-  if (uses(definition, PatchBase::timeRecord)) {
-    timeRecord = readPointer(*hProc, timeAddress);
-    if (!timeRecord) {
-      session.couldntWrite();
-      return PatchOutcome::refused;
-    }
-  }
-
-  bool everyWriteMade = true;
-  for (const PatchWrite& w : definition.writes()) {
-    GameAddress address = w.address;
-    if (w.base == PatchBase::playerEntity) {
-      if (!entity) continue;  // no entity to hide the crosshair of; the code patch still holds
-      address += *entity;
-    } else if (w.base == PatchBase::timeRecord) {
-      address += *timeRecord;
-    }
-    const PatchBytes& bytes = w.bytes(apply);
-    if (hProc->write(address, bytes.data.data(), bytes.size)) continue;
-    if (w.gate) {
-      session.couldntWrite();
-      return PatchOutcome::refused;
-    }
-    // Keep going: the remaining writes are independent, and a half-made
-    // patch must not be reported as made.
-    everyWriteMade = false;
-  }
-
+  PatchOutcome outcome = writePatch(session, SEL, apply);
+  if (outcome == PatchOutcome::none || outcome == PatchOutcome::refused) return outcome;
   // The heat reset is part of applying Anti-Heat: when it does not land, the
   // failure shows instead of the patch's success text.
-  if (apply && definition.resetsHeat) {
-    session.window.setText(TextBox::heat, zeroHeatText(session.numberFormat));
-    if (!editFloat(session, TextBox::heat)) everyWriteMade = false;
+  if (apply && patchCatalogue[static_cast<std::size_t>(SEL)].resetsHeat && !resetHeat(session)) {
+    outcome = PatchOutcome::partial;
   }
-
-  if (!everyWriteMade) {
-    session.couldntWrite();
-    return PatchOutcome::partial;
-  }
-  session.window.setStatus(std::string(definition.prefix) +
-                           std::string(apply ? definition.appliedSuffix : definition.removedSuffix));
-  return PatchOutcome::made;
+  reportPatch(session, SEL, apply, outcome);
+  return outcome;
 }
 
 }  // namespace marrowkit

@@ -2,7 +2,7 @@
 // the game (the two mark-change handlers).
 #pragma once
 
-#include "game/session.h"
+#include "platform/session.h"
 
 namespace marrowkit {
 

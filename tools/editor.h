@@ -1,14 +1,15 @@
-// The "Editor" tab: writing the player's values and the heat level, and the
-// filter that keeps every value box readable as a number.
+// The "Editor" tab: writing the player's values, and the filter that keeps
+// every value box readable as a number. The heat level is patches/heat.h's.
 #pragma once
 
-#include "game/session.h"
+#include "platform/session.h"
 
 namespace marrowkit {
 
+// What the status line says when a box's text is no number.
+inline constexpr std::string_view invalidValueText = "Invalid value!";
+
 void edit(Session& session, TextBox box);       // money, chaos, weapon, vehicle, armor
-// Heat; true when the level and its active flag both landed in the game.
-bool editFloat(Session& session, TextBox box);
 // Text-changed handler of the six value boxes.
 void checkValue(Session& session, TextBox box);
 

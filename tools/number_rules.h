@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/number_format.h"
+#include "platform/number_format.h"
 
 namespace marrowkit {
 

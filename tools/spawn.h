@@ -1,7 +1,7 @@
 // Spawning what a spawn box names ("car34", "obj01") beside the player.
 #pragma once
 
-#include "game/session.h"
+#include "platform/session.h"
 
 namespace marrowkit {
 

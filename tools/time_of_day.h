@@ -1,7 +1,7 @@
 // The "Time" tab: writing the game's hour.
 #pragma once
 
-#include "game/session.h"
+#include "platform/session.h"
 
 namespace marrowkit {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks marrowkit.exe and the players' zip as they are released:
 #
-# - the exe at most 192 KiB (the i686 build) and stripped;
+# - the exe at most 160 KiB (the i686 build) and stripped;
 # - the zip holds marrowkit.exe (the built one), marrowkit.sh, README.txt and
 #   LICENSE.txt, in that order, the texts with Windows line ends and README.txt
 #   quoting the error boxes as the program shows them, the Linux launcher
@@ -23,7 +23,7 @@ case "$preset" in
   mingw64) arch=x86-64 ;;
   *) echo "check_exe: unknown preset $preset" >&2; exit 2 ;;
 esac
-limit=196608
+limit=163840
 jobs=$(nproc 2>/dev/null || echo 2)
 
 build() {  # builds marrowkit.exe in the checkout at $1 and prints its path

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/process.h"
+#include "platform/process.h"
 
 namespace marrowkit::e2e {
 

@@ -16,6 +16,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "hotkeys/config.h"
+#include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"
@@ -23,6 +24,9 @@
 #include "support/fake_window.h"
 
 namespace {
+
+// The program's own files, on a real folder.
+marrowkit::RuntimeConfigFiles runtimeFiles;
 
 using namespace marrowkit;
 using marrowkit::fuzz::escaped;
@@ -157,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Session session{processes, window};
   keyBinds = keybinds();
   sounds = false;
-  loadConfig(session, configPath().c_str());
+  loadConfig(session, runtimeFiles, configPath().c_str());
   checkLoaded(expected, window, bytes, "from disk");
   // The file is the user's: reading it never changes it.
   {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/number_format.h"
+#include "platform/number_format.h"
 
 namespace marrowkit::legacy {
 

@@ -48,7 +48,17 @@ struct Patch {
   std::string appliedSuffix;
   std::string removedSuffix;
   std::vector<PatchWrite> writes;  // the first is the gate
+  bool resetsHeat = false;         // applying it puts the heat at zero (Anti-Heat)
 };
+
+inline const std::vector<Patch>& patches();
+
+// The patch that resets the heat: Anti-Heat.
+inline const Patch& antiHeat() {
+  for (const Patch& p : patches())
+    if (p.resetsHeat) return p;
+  return patches().front();
+}
 
 inline const std::vector<Patch>& patches() {
   static const std::vector<Patch> table = [] {
@@ -74,7 +84,8 @@ inline const std::vector<Patch>& patches() {
     t[6] = {"Heat ", "disabled!", "enabled!",
             {{Base::fixed, 0x51566B, {0xEB}, {0x75}}, {Base::fixed, 0x76DD79, {0xEB}, {0x74}},
              {Base::fixed, 0x853B1E, {0xEB}, {0x7E}}, {Base::fixed, 0x76DF56, {0xEB}, {0x74}},
-             {Base::fixed, 0x72A53E, {0xEB}, {0x75}}}};
+             {Base::fixed, 0x72A53E, {0xEB}, {0x75}}},
+            true};
     t[7] = {"Time ", "frozen!", "unfrozen!", {{Base::timeRecord, runningField, {0x00}, {0x01}}}};
     t[8] = {"200x time of day ", "enabled!", "disabled!",
             {{Base::timeRecord, speedField, {0x00, 0x00, 0x48, 0x43}, {0x00, 0x00, 0x80, 0x3F}}}};

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "hotkeys/config_files.h"
+#include "platform/config_files.h"
 
 namespace marrowkit::testing {
 
@@ -146,5 +146,14 @@ class FakeConfigFiles : public ConfigFiles {
     std::string path_;
   };
 };
+
+// A folder whose config.ini is empty: read at start-up, it binds no key and
+// turns no sound on. (A missing one would be written, or its defaults taken,
+// and bind every key.)
+inline FakeConfigFiles emptyConfigFolder() {
+  FakeConfigFiles files;
+  files.folder["config.ini"] = {};
+  return files;
+}
 
 }  // namespace marrowkit::testing

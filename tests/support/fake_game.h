@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "game/process.h"
+#include "platform/process.h"
 
 namespace marrowkit::testing {
 

@@ -1,6 +1,6 @@
 // A fake main window for the unit tests. Like the real one, a change of a
-// box's text raises the text-changed handler and changeMark reports the mark
-// change before it takes effect; the handlers are wired by the test.
+// box's text raises the text-changed event, which the test wires; it keeps
+// every mark it was told to show.
 #pragma once
 
 #include <array>
@@ -8,9 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "app/window.h"
+#include "platform/window.h"
 
 namespace marrowkit::testing {
+
+// A mark the window was told to show, with the item then selected in its list.
+struct MarkShown {
+  CheckedList list;
+  int index;
+  bool mark;
+  int selected;
+  bool operator==(const MarkShown&) const = default;
+};
 
 class FakeWindow : public TrainerWindow {
  public:
@@ -31,11 +40,9 @@ class FakeWindow : public TrainerWindow {
   void moveCaretToEnd(TextBox box) override { caretAtEnd[index(box)] = true; }
 
   bool checked(CheckedList list, int i) const override { return marks(list).at(i); }
-  void mirrorMark(CheckedList list, int i, bool marked) override { marks(list).at(i) = marked; }
-  void changeMark(CheckedList list, int i, bool marked) override {
-    if (marks(list).at(i) == marked) return;
-    if (onItemCheck) onItemCheck(list, i, marked);
+  void mirrorMark(CheckedList list, int i, bool marked) override {
     marks(list).at(i) = marked;
+    marksShown.push_back({list, i, marked, list == CheckedList::trainer ? selectedTrainer : selectedTime});
   }
   void select(CheckedList list, int i) override {
     (list == CheckedList::trainer ? selectedTrainer : selectedTime) = i;
@@ -44,10 +51,10 @@ class FakeWindow : public TrainerWindow {
   void showErrorBox(std::string_view text) override { errorBoxes.emplace_back(text); }
 
   std::function<void(TextBox)> onTextChanged;
-  std::function<void(CheckedList, int, bool)> onItemCheck;
 
   std::vector<std::string> statusHistory;
   std::vector<std::string> errorBoxes;
+  std::vector<MarkShown> marksShown;
   std::string playerBox;
   std::array<bool, textBoxCount> caretAtEnd{};
   std::array<bool, trainerItemCount> trainerMarks{};

@@ -1,5 +1,5 @@
 // One fake game world for the unit tests: a session on the fake game and the
-// fake window, the window's text and list changes wired to the real handlers,
+// fake window, a box's text change wired to the window's rules as Windows does,
 // and whichever parts of the game a test wants mapped: the code sites, the
 // player block and entity, the time and heat records behind their pointer
 // cells, and the spawn cells.
@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
+#include "app/window_events.h"
 #include "game/addresses.h"
 #include "patches/readback.h"
+#include "support/documented_game.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "patches/heat.h"
 #include "tools/editor.h"
 
 namespace marrowkit::testing {
@@ -37,27 +41,16 @@ struct CodeSite {
   std::size_t size() const { return removed.empty() ? 1 : removed.size(); }
 };
 
-inline const std::vector<CodeSite> gameCodeSites = {
-    {mofo1, {}}, {mofo2, {}}, {mofo3, {}}, {mofo4, {}}, {mofo5, {}},
-    {mofo6, {}}, {mofo7, {}}, {mofo8, {}}, {mofo9, {}}, {mofo10, {}},
-    {healthAddress, {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}},
-    {breathAddress, {0xF3, 0x0F, 0x5C, 0xC8}},
-    {ammoAddress, {0xFF}},
-    {ammoAddress2, {0x74}},
-    {grenadeAddress, {0xFF}},
-    {strongropeAddress, {0x75, 0x05}},
-    {enemyAddress, {0x76}},
-    {overrideAddress, {0x74}},
-    {multiropeAddress, {0x7C}},
-    {shotAddress, {0x75}},
-    {aimAddress, {0x8A, 0x45, 0x0C}},
-    {heatAddress, {0x75}},
-    {heatColonelAddress, {0x74}},
-    {heatRegionAddress, {0x7E}},
-    {heatSplosionAddress, {0x74}},
-    {extraSplosionAddress, {0x75}},
-    {juggernautAddress, {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00}},
-};
+inline const std::vector<CodeSite>& gameCodeSites() {
+  static const std::vector<CodeSite> sites = [] {
+    std::vector<CodeSite> out;
+    for (const documented::Patch& p : documented::patches())
+      for (const documented::PatchWrite& w : p.writes)
+        if (w.base == documented::Base::fixed) out.push_back({w.address, w.removed});
+    return out;
+  }();
+  return sites;
+}
 
 enum class CodeSites {
   unmapped,
@@ -87,33 +80,13 @@ struct WorldOptions {
   std::optional<std::uint8_t> vehicleSlotFill;  // the vehicle slot; the request cells hold 0
 };
 
-// A change of a list's mark as the window reported it, with the item that
-// was selected in that list at the time.
-struct MarkChange {
-  CheckedList list;
-  int index;
-  bool mark;
-  int selectedAtChange;
-  bool operator==(const MarkChange&) const = default;
-};
-
 class World {
  public:
   explicit World(const WorldOptions& options = {}) : options(options) {
     session.gamePid = 1234;
     session.playerBlockAddress = options.playerBlock;
     mapGame();
-    window.onTextChanged = [this](TextBox box) { checkValue(session, box); };
-    window.onItemCheck = [this](CheckedList list, int index, bool mark) {
-      const int selected = list == CheckedList::trainer ? window.selectedTrainer : window.selectedTime;
-      markChanges.push_back({list, index, mark, selected});
-      if (!listsApplyPatches) return;
-      if (list == CheckedList::trainer) {
-        checkedListBox1_ItemCheck(session, index, mark);
-      } else {
-        checkedListBox2_ItemCheck(session, index, mark);
-      }
-    };
+    window.onTextChanged = [this](TextBox box) { textChanged(session, layout::controlOf(box)); };
   }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -122,7 +95,7 @@ class World {
   // was replaced by a fresh one).
   void mapGame() {
     const WorldOptions& o = options;
-    for (const CodeSite& site : gameCodeSites) {
+    for (const CodeSite& site : gameCodeSites()) {
       if (o.codeSites == CodeSites::filled) game.map(site.address, site.size(), o.codeSiteFill);
       if (o.codeSites == CodeSites::removed && !site.removed.empty()) game.poke(site.address, site.removed);
     }
@@ -183,8 +156,6 @@ class World {
   FakeProcesses processes{game};
   FakeWindow window;
   Session session{processes, window};
-  std::vector<MarkChange> markChanges;  // every mark change the window reported
-  bool listsApplyPatches = true;        // false: a mark change is only recorded
 };
 
 }  // namespace marrowkit::testing

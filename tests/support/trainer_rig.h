@@ -19,40 +19,24 @@
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "app/trainer.h"
+#include "app/window_events.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
-#include "patches/readback.h"
 #include "support/documented_game.h"
-#include "support/fake_desktop.h"
+#include "support/fake_input.h"
+#include "support/fake_lifetime.h"
+#include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 #include "support/status_texts.h"
-#include "tools/editor.h"
-#include "tools/spawn.h"
-#include "tools/time_of_day.h"
 
 namespace marrowkit::testing {
-
-struct HeldKeys : Keyboard {
-  bool keyPressed(int vk) override { return held.count(vk) != 0; }
-  bool modifierDown(int vk) override { return held.count(vk) != 0; }
-  std::set<int> held;
-};
 
 // The game's window is in front.
 struct GameInFront : FakeDesktop {
   GameInFront() { putInFront(fakeGamePid, L"Just Cause 2"); }
-};
-
-struct SoundLog : SoundPlayer {
-  void play(const char* name) override { played.emplace_back(name); }
-  std::vector<std::string> played;
-};
-
-struct ExitLog : Lifetime {
-  void exitProcess(int code) override { codes.push_back(code); }
-  std::vector<int> codes;
 };
 
 // A user action.
@@ -76,23 +60,31 @@ struct Action {
   std::string text;
 };
 
-// An empty config.ini: read at start-up, it binds nothing and turns no sound on.
-// (A missing one would be written, or its defaults taken, and bind every key.)
-inline constexpr char noConfigFile[] = "/dev/null";
 inline constexpr int firstHotkey = 0x41;  // event e is bound to the key 0x41 + e
 
 inline CheckedList listOfItem(int item) { return item < 7 ? CheckedList::trainer : CheckedList::time; }
 inline int indexOfItem(int item) { return item < 7 ? item : item - 7; }
 
+// The window's button beside a box, and the preset button of an hour, as the
+// documents place them; what a click on one does is the program's.
+inline int buttonOf(TextBox box) {
+  switch (box) {
+    case TextBox::money: return control_id::button1;
+    case TextBox::chaos: return control_id::button2;
+    case TextBox::weapon: return control_id::button3;
+    case TextBox::vehicle: return control_id::button4;
+    case TextBox::armor: return control_id::button5;
+    case TextBox::heat: return control_id::button6;
+    default: return control_id::spawnButton1 + static_cast<int>(box) - static_cast<int>(TextBox::spawn1);
+  }
+}
+inline int presetButton(int hour) { return control_id::button8 + hour / 6 - 1; }
+
 class TrainerRig {
  public:
   explicit TrainerRig(FakeGame initial) : game(std::move(initial)) {
     Session& s = trainer.session();
-    window.onTextChanged = [&s](TextBox box) { checkValue(s, box); };
-    window.onItemCheck = [&s](CheckedList list, int index, bool mark) {
-      if (list == CheckedList::trainer) checkedListBox1_ItemCheck(s, index, mark);
-      else checkedListBox2_ItemCheck(s, index, mark);
-    };
+    window.onTextChanged = [&s](TextBox box) { textChanged(s, layout::controlOf(box)); };
     keyBinds = keybinds();
     curTime = 0.0;
     sounds = true;
@@ -130,32 +122,30 @@ class TrainerRig {
         trainer.deactivatedChanged();
         trainer.activatedChanged();
         break;
-      case Act::click: {
-        const CheckedList list = listOfItem(a.arg);
-        const int index = indexOfItem(a.arg);
-        window.changeMark(list, index, !window.checked(list, index));
+      case Act::click:
+        markClicked(trainer.session(), listOfItem(a.arg), indexOfItem(a.arg));
         break;
-      }
       case Act::button:
-        if (a.box == TextBox::heat) editFloat(trainer.session(), a.box);
-        else edit(trainer.session(), a.box);
+        buttonClicked(trainer.session(), buttonOf(a.box));
         break;
       case Act::preset:
-        setPresetTime(trainer.session(), a.arg);
+        buttonClicked(trainer.session(), presetButton(a.arg));
         break;
       case Act::hourSlider:
       case Act::lightingSlider:
-        setTimeOfDay(trainer.session(), static_cast<float>(a.arg), a.act == Act::lightingSlider ? 1 : 0);
+        sliderMoved(trainer.session(),
+                    a.act == Act::lightingSlider ? control_id::trackBar2 : control_id::trackBar1,
+                    SliderMove::thumbTrack, a.arg);
         break;
       case Act::spawnButton:
-        spawn(trainer.session(), spawnBox(a.arg));
+        buttonClicked(trainer.session(), buttonOf(spawnBox(a.arg)));
         break;
       case Act::hotkey:
         keyBinds = keybinds();
         keyBinds.keys[a.arg].keyCode = firstHotkey + a.arg;
-        keyboard.held = {firstHotkey + a.arg};
+        keyboard.down = {firstHotkey + a.arg};
         trainer.TimerEventProcessor();
-        keyboard.held.clear();
+        keyboard.down.clear();
         break;
       case Act::type:
         window.setText(a.box, a.text);
@@ -230,11 +220,12 @@ class TrainerRig {
   FakeGame game;
   FakeProcesses processes{game};
   FakeWindow window;
-  HeldKeys keyboard;
+  FakeKeyboard keyboard;
   GameInFront desktop;
-  SoundLog sound;
-  ExitLog lifetime;
-  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, noConfigFile};
+  FakeSound sound;
+  FakeLifetime lifetime;
+  FakeConfigFiles configFiles = emptyConfigFolder();
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
 
  private:
   static std::vector<bool> marks(const FakeWindow& w) {
@@ -287,8 +278,8 @@ class TrainerRig {
     stops.push_back({AccessKind::snapshot, 0, {}});  // the game is gone, or was never found
     auto patchStops = [&](int id) {
       const Patch& p = patches()[static_cast<std::size_t>(id)];
-      if (id == 7 || id == 8) stops.push_back({AccessKind::read, timeCell, {}});
-      if (id == 6) stops.push_back({AccessKind::read, heatCell, {}});  // the heat reset's record
+      if (p.writes[0].base == Base::timeRecord) stops.push_back({AccessKind::read, timeCell, {}});
+      if (p.resetsHeat) stops.push_back({AccessKind::read, heatCell, {}});  // the heat reset's record
       if (p.writes[0].base == Base::fixed) stops.push_back({AccessKind::write, p.writes[0].address, {}});
     };
     auto timeStops = [&] { stops.push_back({AccessKind::read, timeCell, {}}); };
@@ -317,17 +308,17 @@ class TrainerRig {
         patchStops(findItem(listOfItem(a.arg), indexOfItem(a.arg))->patchId);
         break;
       case Act::hotkey:
-        if (a.arg < 9) patchStops(findItem(listOfItem(a.arg), indexOfItem(a.arg))->patchId);
-        else if (a.arg < 13) timeStops();
+        if (a.arg <= superspeeddaytime) patchStops(findItem(listOfItem(a.arg), indexOfItem(a.arg))->patchId);
+        else if (a.arg <= daytimenight) timeStops();
         else spawnStops();
         break;
       case Act::button:
         if (a.box == TextBox::heat) {
-          std::vector<GameAddress> antiHeat;
-          for (const auto& w : patches()[6].writes) antiHeat.push_back(w.address);
-          stops.push_back({AccessKind::read, heatCell, antiHeat});
+          std::vector<GameAddress> antiHeatWrites;
+          for (const auto& w : documented::antiHeat().writes) antiHeatWrites.push_back(w.address);
+          stops.push_back({AccessKind::read, heatCell, antiHeatWrites});
           // A refused removal of Anti-Heat ends the edit.
-          stops.push_back({AccessKind::write, antiHeat[0], {}});
+          stops.push_back({AccessKind::write, antiHeatWrites[0], {}});
         }
         break;
       case Act::preset:

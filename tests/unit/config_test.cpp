@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hotkeys/config.h"
+#include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"
@@ -24,6 +25,9 @@ namespace marrowkit {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The program's own files, on a real folder.
+marrowkit::RuntimeConfigFiles runtimeFiles;
 using testing::FakeConfigFiles;
 using testing::FakeGame;
 using testing::FakeProcesses;
@@ -32,16 +36,6 @@ using testing::FakeWindow;
 std::string fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> splitLines(std::string_view text, std::string_view end) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const auto at = text.find(end);
-    lines.emplace_back(text.substr(0, at));
-    text.remove_prefix(at == std::string_view::npos ? text.size() : at + end.size());
-  }
-  return lines;
 }
 
 struct ConfigTest : ::testing::Test {
@@ -70,7 +64,7 @@ struct ConfigTest : ::testing::Test {
   void writeFile(const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  void load() { loadConfig(session, path.string().c_str()); }
+  void load() { loadConfig(session, runtimeFiles, path.string().c_str()); }
   void loadText(const std::string& bytes) {
     writeFile(bytes);
     load();
@@ -109,37 +103,6 @@ void expectNothingConfigured(const FakeWindow& window) {
   for (const key& r : keyBinds.keys) EXPECT_EQ(r.keyCode, -1);
   EXPECT_FALSE(sounds);
   for (int n = 1; n <= 9; ++n) EXPECT_EQ(window.text(spawnBox(n)), "") << n;
-}
-
-TEST_F(ConfigTest, DefaultTextHasItsShape) {
-  const auto lines = splitLines(defaultConfigText, "\n");
-  ASSERT_EQ(lines.size(), 73u);
-  ASSERT_EQ(defaultConfigText.back(), '\n');
-  for (int i = 0; i < 39; ++i) {
-    SCOPED_TRACE(i + 1);
-    EXPECT_EQ(lines[i].size(), 72u);
-    EXPECT_EQ(lines[i].front(), ';');
-    EXPECT_EQ(lines[i].back(), ';');
-  }
-  EXPECT_EQ(lines[0], std::string(72, ';'));
-  EXPECT_EQ(lines[2], ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;");
-  EXPECT_EQ(lines[11], ";;;;;   #infinitehealth !f2   < for shift & F2.                    ;;;;;");
-  EXPECT_EQ(lines[61], "");
-  EXPECT_EQ(lines[62], "");
-  // Binding and setting lines: the second token starts in column 21.
-  const int entryLines[] = {39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,
-                            54, 55, 56, 57, 58, 59, 60, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72};
-  for (int i : entryLines) {
-    SCOPED_TRACE(i + 1);
-    ASSERT_GT(lines[i].size(), 20u);
-    EXPECT_NE(lines[i][20], ' ');
-    EXPECT_EQ(lines[i].find_first_not_of(' ', lines[i].find(' ')), 20u);
-  }
-  EXPECT_EQ(lines[39], "#infinitehealth     f2");
-  EXPECT_EQ(lines[43], "#invisiblecrosshair f5");
-  EXPECT_EQ(lines[60], "#spawn9             numpad9");
-  EXPECT_EQ(lines[63], "$sounds             on");
-  EXPECT_EQ(lines[72], "$spawn9             obj06");
 }
 
 // The 73 lines a first start writes, as the file holds them on disk.
@@ -231,7 +194,7 @@ TEST_F(ConfigTest, CreatedFileIsReadAgainOnTheNextStart) {
   sounds = false;
   FakeWindow freshWindow;
   Session freshSession{processes, freshWindow};
-  loadConfig(freshSession, path.string().c_str());
+  loadConfig(freshSession, runtimeFiles, path.string().c_str());
   expectDefaultsInForce(freshWindow);
   EXPECT_EQ(fileBytes(path), written);
 }
@@ -298,7 +261,7 @@ std::string wholeDefaultFile(const fs::path& dir) {
   FakeProcesses processes{game};
   FakeWindow window;
   Session session{processes, window};
-  loadConfig(session, (elsewhere / "config.ini").string().c_str());
+  loadConfig(session, runtimeFiles, (elsewhere / "config.ini").string().c_str());
   keyBinds = keybinds();
   sounds = false;
   return fileBytes(elsewhere / "config.ini");
@@ -717,7 +680,7 @@ TEST_F(ConfigTest, SettingLines) {
     FakeWindow freshWindow;
     Session freshSession{processes, freshWindow};
     writeFile(c.text);
-    loadConfig(freshSession, path.string().c_str());
+    loadConfig(freshSession, runtimeFiles, path.string().c_str());
     EXPECT_EQ(sounds, c.sounds);
     for (int n = 1; n <= 9; ++n) {
       SCOPED_TRACE(n);

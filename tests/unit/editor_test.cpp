@@ -12,6 +12,7 @@
 #include "patches/readback.h"
 #include "support/fake_world.h"
 #include "support/number_formats.h"
+#include "patches/heat.h"
 #include "tools/editor.h"
 
 namespace marrowkit {
@@ -140,7 +141,6 @@ TEST(EditorTest, HeatLevelAndAntiHeat) {
       EXPECT_EQ(w.window.statusHistory.front(), "Heat enabled!");
     }
     EXPECT_EQ(w.window.checked(CheckedList::trainer, 5), c.antiHeatMarked && !c.antiHeatRemoved);
-    EXPECT_TRUE(w.markChanges.empty());  // the mark is mirrored, not clicked
     w.expectHandlesClosed();
   }
 }
@@ -253,7 +253,6 @@ TEST(EditorTest, AFailedRemovalOfAntiHeatIsReportedAndTheMarkFollowsTheGame) {
     EXPECT_EQ(w.game.peek(heatAddress, 1),
               std::vector<std::uint8_t>{std::uint8_t(c.removalGateLanded ? 0x75 : 0xEB)});
     EXPECT_EQ(w.window.checked(CheckedList::trainer, 5), !c.removalGateLanded);
-    EXPECT_TRUE(w.markChanges.empty());
     EXPECT_EQ(w.wroteAt(heatRecord + heat_record::level), c.removalGateLanded);
     EXPECT_EQ(w.wroteAt(heatRecord + heat_record::active), c.removalGateLanded);
     // What the window shows is what a read-back of the game shows.

@@ -140,21 +140,5 @@ TEST_F(KeysTest, OnlyTheNamedEventChanges) {
   EXPECT_EQ(keyBinds.keys[infinitehealth].keyCode, 0x71);
 }
 
-TEST_F(KeysTest, AssigningAFreshTableRestoresEveryField) {
-  for (int event = 0; event < keyEventCount; ++event) {
-    setKey(static_cast<KEYS>(event), "!-.f5");
-    keyBinds.keys[event].readyAt = 12.5;
-  }
-  keybinds& result = (keyBinds = keybinds());
-  EXPECT_EQ(&result, &keyBinds);
-  for (const key& r : keyBinds.keys) {
-    EXPECT_EQ(r.keyCode, -1);
-    EXPECT_FALSE(r.shift);
-    EXPECT_FALSE(r.alt);
-    EXPECT_FALSE(r.ctrl);
-    EXPECT_EQ(r.readyAt, 0.0);
-  }
-}
-
 }  // namespace
 }  // namespace marrowkit

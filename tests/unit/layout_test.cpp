@@ -499,35 +499,24 @@ TEST(DpiScaledSize, TheLayoutsClientAreaInTheDialogFontOfEachDpi) {
 // guess, the window scaled by the ratio of the DPIs, misses it in every row
 // (from 96 to 144 DPI it leaves a client 612 high, from 144 to 96 one 415 high).
 TEST(DpiScaledSize, AWindowOfTheLayoutsSizeGetsTheLayoutAtTheNewDpi) {
+  // The layout's window, frame included, at each DPI.
   const struct {
     int line;
-    WindowsDpiFacts from;
-    WindowsDpiFacts to;
+    WindowsDpiFacts facts;
     Size window;
-  } cases[] = {
-      {__LINE__, windowsAt96, windowsAt120, {320, 547}},
-      {__LINE__, windowsAt120, windowsAt96, {241, 445}},
-      {__LINE__, windowsAt96, windowsAt144, {362, 681}},  // the bottom line cut off
-      {__LINE__, windowsAt144, windowsAt96, {241, 445}},  // a margin below it
-      {__LINE__, windowsAt96, windowsAt168, {403, 752}},
-      {__LINE__, windowsAt168, windowsAt96, {241, 445}},
-      {__LINE__, windowsAt96, windowsAt192, {482, 854}},
-      {__LINE__, windowsAt192, windowsAt96, {241, 445}},
-      {__LINE__, windowsAt120, windowsAt144, {362, 681}},
-      {__LINE__, windowsAt144, windowsAt120, {320, 547}},
-      {__LINE__, windowsAt120, windowsAt192, {482, 854}},
-      {__LINE__, windowsAt192, windowsAt120, {320, 547}},
-      {__LINE__, windowsAt144, windowsAt168, {403, 752}},
-      {__LINE__, windowsAt168, windowsAt144, {362, 681}},
-      {__LINE__, windowsAt168, windowsAt192, {482, 854}},
-      {__LINE__, windowsAt192, windowsAt168, {403, 752}},
-      {__LINE__, windowsAt144, windowsAt192, {482, 854}},
-      {__LINE__, windowsAt192, windowsAt144, {362, 681}},
+  } layoutWindows[] = {
+      {__LINE__, windowsAt96, {241, 445}},  {__LINE__, windowsAt120, {320, 547}},
+      {__LINE__, windowsAt144, {362, 681}},  // from 96 DPI: the bottom line cut off
+      {__LINE__, windowsAt168, {403, 752}}, {__LINE__, windowsAt192, {482, 854}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ", " << c.from.dpi << " to "
-                                    << c.to.dpi << " DPI");
-    EXPECT_EQ(answer(c.from, c.to, layoutWindowAt(c.from)), c.window);
+  // From every DPI to every other: the window is the layout's at the new one.
+  for (const auto& from : layoutWindows) {
+    for (const auto& to : layoutWindows) {
+      if (from.facts.dpi == to.facts.dpi) continue;
+      SCOPED_TRACE(testing::Message() << "rows at lines " << from.line << " and " << to.line << ", "
+                                      << from.facts.dpi << " to " << to.facts.dpi << " DPI");
+      EXPECT_EQ(answer(from.facts, to.facts, layoutWindowAt(from.facts)), to.window);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/addresses.h"
 #include "patches/patch.h"
+#include "support/documented_game.h"
 #include "support/fake_world.h"
 #include "support/number_formats.h"
 #include "tools/number_rules.h"
@@ -55,12 +56,6 @@ void PrintTo(const Write& w, std::ostream* os) {
   for (auto b : w.bytes) *os << " " << int(b);
 }
 
-const std::vector<Write> crashFixes = {
-    {0x402A45, {0xEB}}, {0x402DE5, {0xEB}}, {0x40DB25, {0xEB}}, {0x410485, {0xEB}},
-    {0x422745, {0xEB}}, {0x44DBF5, {0xEB}}, {0x451445, {0xEB}}, {0x460DB5, {0xEB}},
-    {0x4627D5, {0xEB}}, {0x48C515, {0xEB}},
-};
-
 struct PatchCase {
   int line;
   int id;
@@ -69,44 +64,42 @@ struct PatchCase {
   std::string status;
 };
 
-const std::vector<PatchCase> patchCases = {
-    {__LINE__, 0, 1, crashFixes, "Known crashes fixed."},
-    {__LINE__, 0, 0, crashFixes, "Known crashes fixed."},
-    {__LINE__, 1, 1, {{0x527631, {0x00}}, {0x527547, {0xEB}}, {0x4FBAB7, {0x00}}}, "Ammo patched!"},
-    {__LINE__, 1, 0, {{0x527631, {0xFF}}, {0x527547, {0x74}}, {0x4FBAB7, {0xFF}}}, "Ammo unpatched!"},
-    {__LINE__, 2, 1, {{0x7250ED, {0xE9, 0x42, 0x01, 0x00, 0x00, 0x90}}, {0x67DD2B, {0x90, 0x90, 0x90, 0x90}}},
-     "Health patched!"},
-    {__LINE__, 2, 0, {{0x7250ED, {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}}, {0x67DD2B, {0xF3, 0x0F, 0x5C, 0xC8}}},
-     "Health unpatched!"},
-    {__LINE__, 3, 1, {{0x74CEFD, {0xEB, 0x29}}, {0x5B87C0, {0xEB}}}, "Rope patched!"},
-    {__LINE__, 3, 0, {{0x74CEFD, {0x75, 0x05}}, {0x5B87C0, {0x76}}}, "Rope unpatched!"},
-    {__LINE__, 4, 1, {{0x793CF3, {0xEB}}, {0x67024C, {0xEB}}, {0x7D0D4B, {0xEB}}}, "Multiropes active!"},
-    {__LINE__, 4, 0, {{0x793CF3, {0x74}}, {0x67024C, {0x7C}}, {0x7D0D4B, {0x75}}}, "Multiropes deactivated!"},
-    {__LINE__, 5, 1, {{0x6B30C4, {0xB0, 0x00, 0x90}}, {entity + 4, {0x00}}, {entity + 5, {0x01}}},
-     "Crosshair disabled!"},
-    {__LINE__, 5, 0, {{0x6B30C4, {0x8A, 0x45, 0x0C}}, {entity + 4, {0x01}}, {entity + 5, {0x01}}},
-     "Crosshair enabled!"},
-    // Applying Anti-Heat resets the heat through the editor: active 0, level 0.0.
-    {__LINE__, 6, 1,
-     {{0x51566B, {0xEB}}, {0x76DD79, {0xEB}}, {0x853B1E, {0xEB}}, {0x76DF56, {0xEB}}, {0x72A53E, {0xEB}},
-      {heatRecord + 0x2C, {0x00}}, {heatRecord + 0x30, {0x00, 0x00, 0x00, 0x00}}},
-     "Heat disabled!"},
-    {__LINE__, 6, 0,
-     {{0x51566B, {0x75}}, {0x76DD79, {0x74}}, {0x853B1E, {0x7E}}, {0x76DF56, {0x74}}, {0x72A53E, {0x75}}},
-     "Heat enabled!"},
-    {__LINE__, 7, 1, {{timeRecord + 0x28, {0x00}}}, "Time frozen!"},
-    {__LINE__, 7, 0, {{timeRecord + 0x28, {0x01}}}, "Time unfrozen!"},
-    {__LINE__, 8, 1, {{timeRecord + 0x24, {0x00, 0x00, 0x48, 0x43}}}, "200x time of day enabled!"},
-    {__LINE__, 8, 0, {{timeRecord + 0x24, {0x00, 0x00, 0x80, 0x3F}}}, "200x time of day disabled!"},
-    {__LINE__, 9, 1, {{0x783F3B, {0xE9, 0xE4, 0x01, 0x00, 0x00, 0x90}}}, "Juggernaut enabled!"},
-    {__LINE__, 9, 0, {{0x783F3B, {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00}}}, "Juggernaut disabled!"},
-    // Any non-zero tf applies.
-    {__LINE__, 7, 5, {{timeRecord + 0x28, {0x00}}}, "Time frozen!"},
-};
+// A patch's writes as the documents list them, on the world's records; when
+// it is applied, Anti-Heat's heat reset follows (flag, then level).
+std::vector<Write> documentedWrites(int id, bool apply) {
+  using namespace testing::documented;
+  const Patch& p = patches()[static_cast<std::size_t>(id)];
+  std::vector<Write> out;
+  for (const PatchWrite& w : p.writes) {
+    GameAddress base = 0;
+    if (w.base == Base::entity) base = entity;
+    if (w.base == Base::timeRecord) base = timeRecord;
+    out.push_back({base + w.address, apply || w.removed.empty() ? w.applied : w.removed});
+  }
+  if (apply && p.resetsHeat) {
+    out.push_back({heatRecord + heatActiveField, {0x00}});
+    out.push_back({heatRecord + heatLevelField, {0x00, 0x00, 0x00, 0x00}});
+  }
+  return out;
+}
+
+PatchCase documentedCase(int line, int id, int tf) {
+  const auto& p = testing::documented::patches()[static_cast<std::size_t>(id)];
+  return {line, id, tf, documentedWrites(id, tf != 0),
+          p.prefix + (tf != 0 ? p.appliedSuffix : p.removedSuffix)};
+}
+
+const std::vector<PatchCase> patchCases = [] {
+  std::vector<PatchCase> cases;
+  for (int id = 0; id < static_cast<int>(testing::documented::patches().size()); ++id)
+    for (int tf : {1, 0}) cases.push_back(documentedCase(__LINE__, id, tf));
+  cases.push_back(documentedCase(__LINE__, 7, 5));  // any non-zero tf applies
+  return cases;
+}();
 
 TEST(PatchTest, EachPatchWritesItsBytesInOrderAndReports) {
   for (const auto& c : patchCases) {
-    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    SCOPED_TRACE("patch " + std::to_string(c.id) + " tf " + std::to_string(c.tf));
     World w;
     patch(w.session, c.id, c.tf);
     EXPECT_EQ(w.writes(), c.writes);
@@ -237,18 +230,6 @@ TEST(PatchTest, UnreadablePlayerEntitySkipsOnlyTheCrosshairBytes) {
   w.expectHandlesClosed();
 }
 
-TEST(PatchTest, ApplyingAntiHeatResetsTheHeat) {
-  World w;
-  w.window.setText(TextBox::heat, "3.50");
-  patch(w.session, 6, 1);
-  EXPECT_EQ(w.window.text(TextBox::heat), "0.0");
-  EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 0.0f);
-  EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 0);
-  EXPECT_EQ(w.window.status(), "Heat disabled!");
-  EXPECT_EQ(w.game.handlesOpened, 2);  // the editor opens its own
-  EXPECT_EQ(w.game.handlesClosed, 2);
-}
-
 // The zero goes into the box in the user's format: a "0.0" that the box
 // refused would leave the old heat there, and send it to the game.
 TEST(PatchTest, ApplyingAntiHeatResetsTheHeatInEveryLocale) {
@@ -264,6 +245,8 @@ TEST(PatchTest, ApplyingAntiHeatResetsTheHeatInEveryLocale) {
     EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 0.0f);
     EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 0);
     EXPECT_EQ(w.window.status(), "Heat disabled!");
+    EXPECT_EQ(w.game.handlesOpened, 2);  // the heat edit opens its own
+    EXPECT_EQ(w.game.handlesClosed, 2);
   }
 }
 
@@ -299,14 +282,6 @@ TEST(PatchTest, RemovingAntiHeatLeavesTheHeatAlone) {
   EXPECT_EQ(w.window.text(TextBox::heat), "3.50");
   EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 3.5f);
   EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 1);
-}
-
-TEST(PatchTest, SpeedPatchWritesExactFloats) {
-  World w;
-  patch(w.session, 8, 1);
-  EXPECT_EQ(w.game.peekValue<float>(timeRecord + time_record::speed), 200.0f);
-  patch(w.session, 8, 0);
-  EXPECT_EQ(w.game.peekValue<float>(timeRecord + time_record::speed), 1.0f);
 }
 
 TEST(PatchTest, FailedOpenReportsCouldntWrite) {

@@ -11,9 +11,12 @@
 #include "game/addresses.h"
 #include "hotkeys/keys.h"
 #include "patches/patch.h"
-#include "support/fake_desktop.h"
+#include "support/fake_input.h"
+#include "support/fake_lifetime.h"
+#include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "patches/heat.h"
 #include "tools/editor.h"
 #include "tools/time_of_day.h"
 
@@ -23,17 +26,6 @@ namespace {
 using testing::FakeGame;
 using testing::FakeProcesses;
 using testing::FakeWindow;
-
-struct NoKeys : Keyboard {
-  bool keyPressed(int) override { return false; }
-  bool modifierDown(int) override { return false; }
-};
-struct NoSound : SoundPlayer {
-  void play(const char*) override {}
-};
-struct KeepRunning : Lifetime {
-  void exitProcess(int code) override { ADD_FAILURE() << "exit " << code; }
-};
 
 // Records high in the 32-bit space: bit 31 set in every link.
 constexpr GameAddress firstLink = 0x80000000;
@@ -57,13 +49,13 @@ TEST(PointerCells, AreReadAsFourBytesAndFollowedAsUnsigned32BitAddresses) {
 
   FakeProcesses processes(game);
   FakeWindow window;
-  NoKeys keys;
+  testing::FakeKeyboard keys;
   testing::FakeDesktop desktop;  // nothing in front
-  NoSound sound;
-  KeepRunning lifetime;
+  testing::FakeSound sound;
+  testing::FakeLifetime lifetime;
   keyBinds = keybinds();
-  // config.ini is an empty file: the start-up binds no key.
-  Trainer trainer(processes, window, keys, desktop, sound, lifetime, "/dev/null");
+  testing::FakeConfigFiles configFiles = testing::emptyConfigFolder();
+  Trainer trainer(processes, window, keys, desktop, sound, lifetime, configFiles);
   ASSERT_TRUE(trainer.InitHook());
   Session& session = trainer.session();
   EXPECT_EQ(session.playerBlockAddress, playerBlock);
@@ -93,6 +85,7 @@ TEST(PointerCells, AreReadAsFourBytesAndFollowedAsUnsigned32BitAddresses) {
     EXPECT_EQ(read.size, 4u) << cell->second;
   }
   for (const auto& [address, name] : cells) EXPECT_TRUE(seen.count(address)) << name << " was never read";
+  EXPECT_TRUE(lifetime.codes.empty());  // the trainer ran to the end
   keyBinds = keybinds();
 }
 

@@ -9,8 +9,10 @@
 
 #include "game/addresses.h"
 #include "hotkeys/keys.h"
+#include "app/window_events.h"
 #include "hotkeys/polling.h"
 #include "patches/readback.h"
+#include "support/fake_input.h"
 #include "support/fake_world.h"
 
 namespace marrowkit {
@@ -19,40 +21,32 @@ namespace {
 constexpr int vkShift = 0x10, vkCtrl = 0x11, vkAlt = 0x12;
 constexpr int vkF2 = 0x71, vkF4 = 0x73;
 
-struct FakeKeyboard : Keyboard {
-  bool keyPressed(int vk) override {
-    asked.push_back(vk);
-    return everythingDown || held.count(vk) != 0;
-  }
-  bool modifierDown(int vk) override { return everythingDown || held.count(vk) != 0; }
+using testing::FakeKeyboard;
+using testing::FakeSound;
+using testing::MarkShown;
 
-  std::set<int> held;  // keys and modifiers that are down
-  bool everythingDown = false;
-  std::vector<int> asked;
+// Hands each fired event to the window's rules, as the trainer does.
+struct RulesOfTheWindow : HotkeyEvents {
+  RulesOfTheWindow(Session& session, SoundPlayer& sound) : session(session), sound(sound) {}
+  void fire(int event) override { hotkeyFired(session, sound, event); }
+  Session& session;
+  SoundPlayer& sound;
 };
-
-struct RecordingSound : SoundPlayer {
-  void play(const char* resourceName) override { played.emplace_back(resourceName); }
-  std::vector<std::string> played;
-};
-
-using testing::MarkChange;
 
 constexpr GameAddress timeRecord = 0x05000000;
 constexpr GameAddress playerBlock = 0x03000000;
 
-// The list handlers only record: a hotkey's effect is the mark change it asks for.
+// A hotkey's effect shows as the mark it sets, the hour or the spawn it writes.
 struct PollingTest : testing::World, ::testing::Test {
   PollingTest()
       : World({.playerBlock = playerBlock,
                .timeRecord = timeRecord,
                .playerBlockFill = 0,
                .timeRecordFill = 0,
-               .vehicleSlotFill = 0}) {
-    listsApplyPatches = false;
-  }
+               .vehicleSlotFill = 0}) {}
   FakeKeyboard keyboard;
-  RecordingSound sound;
+  FakeSound sound;
+  RulesOfTheWindow hotkeys{session, sound};
   int tickCount = 0;
 
   void SetUp() override {
@@ -70,12 +64,12 @@ struct PollingTest : testing::World, ::testing::Test {
   void tick() {
     ++tickCount;
     curTime += 0.001;
-    checkKeyBinds(session, keyboard, sound);
+    checkKeyBinds(keyboard, hotkeys);
   }
 
   // Everything an event can do leaves one of these traces.
   std::size_t firings() const {
-    return markChanges.size() + writesAt(timeRecord + time_record::hour) +
+    return window.marksShown.size() + writesAt(timeRecord + time_record::hour) +
            writesAt(spawnRequestAddress);
   }
 };
@@ -107,8 +101,8 @@ TEST_F(PollingTest, HeldKeyFiresAtOnceThenAfterItsDelay) {
     keyBinds = keybinds();
     curTime = c.startTime;
     setKey(c.event, c.description);
-    keyboard.held = {c.vk};
-    if (keyBinds.keys[c.event].shift) keyboard.held.insert(vkShift);
+    keyboard.down = {c.vk};
+    if (keyBinds.keys[c.event].shift) keyboard.down.insert(vkShift);
     std::vector<int> fired;
     for (int t = 1; t <= c.holdTicks; ++t) {
       const std::size_t before = firings();
@@ -129,30 +123,30 @@ TEST_F(PollingTest, HeldKeyFiresAtOnceThenAfterItsDelay) {
 TEST_F(PollingTest, ReadyAtFollowsTheTwoStepsAndReleaseClearsIt) {
   setKey(infinitehealth, "f2");
   setKey(freezedaytime, "f8");
-  keyboard.held = {vkF2, 0x77};
+  keyboard.down = {vkF2, 0x77};
   tick();
   const double firedAt = curTime;
   EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, (firedAt + 0.03) + 2.0);
   EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, firedAt + 0.03);
 
   // Held with a modifier that the binding does not want: no firing, no reset.
-  keyboard.held = {vkF2, 0x77, vkShift};
+  keyboard.down = {vkF2, 0x77, vkShift};
   tick();
   EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, (firedAt + 0.03) + 2.0);
   EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, firedAt + 0.03);
 
-  keyboard.held = {};
+  keyboard.down = {};
   tick();
   EXPECT_EQ(keyBinds.keys[infinitehealth].readyAt, 0.0);
   EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, 0.0);
 
   // A fresh press fires at once, long before the repeat delay.
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
-  const std::vector<MarkChange> expected = {
+  const std::vector<MarkShown> expected = {
       {CheckedList::trainer, 0, true, 0}, {CheckedList::time, 0, true, 0},
       {CheckedList::trainer, 0, false, 0}};
-  EXPECT_EQ(markChanges, expected);
+  EXPECT_EQ(window.marksShown, expected);
 }
 
 struct ReadyCase {
@@ -171,14 +165,14 @@ TEST_F(PollingTest, FiresOnceTheClockHasReachedReadyAt) {
       {__LINE__, now + 0.03, false},
   };
   setKey(freezedaytime, "f8");
-  keyboard.held = {0x77};
+  keyboard.down = {0x77};
   for (const ReadyCase& c : cases) {
     SCOPED_TRACE(c.line);
-    markChanges.clear();
+    window.marksShown.clear();
     curTime = now;
     keyBinds.keys[freezedaytime].readyAt = c.readyAt;
-    checkKeyBinds(session, keyboard, sound);
-    EXPECT_EQ(markChanges.size(), c.fires ? 1u : 0u);
+    checkKeyBinds(keyboard, hotkeys);
+    EXPECT_EQ(window.marksShown.size(), c.fires ? 1u : 0u);
     EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, c.fires ? now + 0.03 : c.readyAt);
   }
 }
@@ -187,15 +181,15 @@ TEST_F(PollingTest, OneKeyForTwoEventsFiresBothInOnePollWithTheirSounds) {
   sounds = true;
   setKey(strongrope, "f4");
   setKey(multipleropes, "f4");
-  keyboard.held = {vkF4};
+  keyboard.down = {vkF4};
   tick();
-  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 2, true, 2},
+  EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 2, true, 2},
                                                   {CheckedList::trainer, 3, true, 3}}));
   EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "beep"}));
 
-  keyboard.held = {};
+  keyboard.down = {};
   tick();
-  keyboard.held = {vkF4};
+  keyboard.down = {vkF4};
   tick();
   EXPECT_FALSE(window.checked(CheckedList::trainer, 2));
   EXPECT_FALSE(window.checked(CheckedList::trainer, 3));
@@ -233,26 +227,26 @@ TEST_F(PollingTest, ModifiersMatchExactly) {
     SCOPED_TRACE(c.line);
     keyBinds = keybinds();
     window.trainerMarks = {};
-    markChanges.clear();
+    window.marksShown.clear();
     setKey(antiheat, c.description);
-    keyboard.held = c.held;
+    keyboard.down = c.held;
     tick();
     EXPECT_EQ(window.checked(CheckedList::trainer, 5), c.fires);
-    EXPECT_EQ(markChanges.size(), c.fires ? 1u : 0u);
+    EXPECT_EQ(window.marksShown.size(), c.fires ? 1u : 0u);
   }
 }
 
 TEST_F(PollingTest, ShiftTellsTwoBindingsOfOneKeyApart) {
   setKey(infinitehealth, "f2");
   setKey(infiniteammo, "!f2");
-  keyboard.held = {vkF2, vkShift};
+  keyboard.down = {vkF2, vkShift};
   tick();
-  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 1, true, 1}}));
-  keyboard.held = {};
+  EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 1, true, 1}}));
+  keyboard.down = {};
   tick();
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
-  EXPECT_EQ(markChanges, (std::vector<MarkChange>{{CheckedList::trainer, 1, true, 1},
+  EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{CheckedList::trainer, 1, true, 1},
                                                   {CheckedList::trainer, 0, true, 0}}));
 }
 
@@ -261,10 +255,10 @@ TEST_F(PollingTest, EventWithoutKeyNeverFiresNorAsksTheKeyboard) {
   for (int event = 0; event < keyEventCount; ++event) setKey(static_cast<KEYS>(event), "!-.");
   keyboard.everythingDown = true;
   for (int t = 0; t < 100; ++t) tick();
-  EXPECT_TRUE(markChanges.empty());
+  EXPECT_TRUE(window.marksShown.empty());
   EXPECT_TRUE(game.writes.empty());
   EXPECT_TRUE(sound.played.empty());
-  EXPECT_TRUE(keyboard.asked.empty());
+  EXPECT_EQ(keyboard.polls, 0);
 }
 
 struct ToggleCase {
@@ -293,24 +287,24 @@ TEST_F(PollingTest, ListEventSelectsItsItemThenTogglesItWithASound) {
   for (const ToggleCase& c : toggleCases) {
     SCOPED_TRACE(c.line);
     keyBinds = keybinds();
-    markChanges.clear();
     sound.played.clear();
     // Another item selected, and the item's neighbours marked: only this one moves.
     window.select(c.list, c.index == 0 ? 1 : 0);
     window.trainerMarks.fill(true);
     window.timeMarks.fill(true);
     window.mirrorMark(c.list, c.index, false);
+    window.marksShown.clear();
     setKey(c.event, c.description);
-    keyboard.held = {c.vk};
+    keyboard.down = {c.vk};
     tick();
-    EXPECT_EQ(markChanges, (std::vector<MarkChange>{{c.list, c.index, true, c.index}}));
+    EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{c.list, c.index, true, c.index}}));
     EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
     for (int i = 0; i < trainerItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::trainer, i)) << i;
     for (int i = 0; i < timeItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::time, i)) << i;
 
-    keyboard.held = {};
+    keyboard.down = {};
     tick();
-    keyboard.held = {c.vk};
+    keyboard.down = {c.vk};
     tick();
     EXPECT_FALSE(window.checked(c.list, c.index));
     EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "clack"}));
@@ -320,7 +314,7 @@ TEST_F(PollingTest, ListEventSelectsItsItemThenTogglesItWithASound) {
 TEST_F(PollingTest, SoundsOffTogglesSilently) {
   setKey(infinitehealth, "f2");
   setKey(freezedaytime, "f2");
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
   EXPECT_TRUE(window.checked(CheckedList::trainer, 0));
   EXPECT_TRUE(window.checked(CheckedList::time, 0));
@@ -350,12 +344,12 @@ TEST_F(PollingTest, TimeEventsSetTheHourAndSliderWithoutSound) {
     game.writes.clear();
     window.setHourSlider(-1);
     setKey(c.event, c.description);
-    keyboard.held = {c.vk};
+    keyboard.down = {c.vk};
     tick();
     ASSERT_EQ(writesAt(timeRecord + time_record::hour), 1u);
     EXPECT_EQ(game.peekValue<float>(timeRecord + time_record::hour), float(c.hour));
     EXPECT_EQ(window.hourSlider, c.hour);
-    EXPECT_TRUE(markChanges.empty());
+    EXPECT_TRUE(window.marksShown.empty());
   }
   EXPECT_TRUE(sound.played.empty());
 }
@@ -369,23 +363,22 @@ TEST_F(PollingTest, SpawnEventsSpawnWhatTheirBoxHoldsNowWithoutSound) {
     for (int box = 1; box <= 9; ++box) window.setText(spawnBox(box), "car" + std::to_string(box));
     window.setText(spawnBox(n), "car" + std::to_string(100 + n));  // typed since start-up
     setKey(static_cast<KEYS>(spawn1 + n - 1), ("numpad" + std::to_string(n)).c_str());
-    keyboard.held = {0x60 + n};
+    keyboard.down = {0x60 + n};
     tick();
     ASSERT_EQ(writesAt(spawnRequestAddress), 1u);
     EXPECT_EQ(game.peekValue<std::int32_t>(vehicleIdAddress), 100 + n);
     EXPECT_EQ(game.peekValue<std::uint8_t>(spawnRequestAddress), 1u);
   }
   EXPECT_TRUE(sound.played.empty());
-  EXPECT_TRUE(markChanges.empty());
+  EXPECT_TRUE(window.marksShown.empty());
 }
 
 TEST_F(PollingTest, HotkeyAppliesAndRemovesThePatchThroughTheListHandler) {
   sounds = true;
-  listsApplyPatches = true;
   game.map(healthAddress, 6);
   game.map(breathAddress, 4);
   setKey(infinitehealth, "f2");
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
   EXPECT_EQ(game.peek(healthAddress, 6), (std::vector<std::uint8_t>{0xE9, 0x42, 0x01, 0x00, 0x00, 0x90}));
   EXPECT_EQ(game.peek(breathAddress, 4), (std::vector<std::uint8_t>{0x90, 0x90, 0x90, 0x90}));
@@ -393,9 +386,9 @@ TEST_F(PollingTest, HotkeyAppliesAndRemovesThePatchThroughTheListHandler) {
   EXPECT_EQ(window.selectedTrainer, 0);
   EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
 
-  keyboard.held = {};
+  keyboard.down = {};
   tick();
-  keyboard.held = {vkF2};
+  keyboard.down = {vkF2};
   tick();
   EXPECT_EQ(game.peek(healthAddress, 6), (std::vector<std::uint8_t>{0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}));
   EXPECT_EQ(window.status(), "Health unpatched!");

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/window_events.h"
 #include "game/addresses.h"
 #include "patches/patch.h"
 #include "patches/readback.h"
+#include "support/documented_game.h"
 #include "support/fake_world.h"
 
 namespace marrowkit {
@@ -213,7 +215,6 @@ TEST(ReadBackTest, MirroredMarksNeverCallPatch) {
   for (int id = 1; id <= 9; ++id) patch(w.session, id, 1);
   w.game.writes.clear();
   w.readBack();
-  EXPECT_TRUE(w.markChanges.empty());
   EXPECT_TRUE(w.game.writes.empty());
 }
 
@@ -227,32 +228,31 @@ struct ItemCase {
   Bytes removed;
 };
 
-const std::vector<ItemCase> itemCases = {
-    {__LINE__, CheckedList::trainer, 0, healthAddress, {0xE9, 0x42, 0x01, 0x00, 0x00, 0x90},
-     {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}},
-    {__LINE__, CheckedList::trainer, 1, ammoAddress, {0x00}, {0xFF}},
-    {__LINE__, CheckedList::trainer, 2, strongropeAddress, {0xEB, 0x29}, {0x75, 0x05}},
-    {__LINE__, CheckedList::trainer, 3, overrideAddress, {0xEB}, {0x74}},
-    {__LINE__, CheckedList::trainer, 4, aimAddress, {0xB0, 0x00, 0x90}, {0x8A, 0x45, 0x0C}},
-    {__LINE__, CheckedList::trainer, 5, heatAddress, {0xEB}, {0x75}},
-    {__LINE__, CheckedList::trainer, 6, juggernautAddress, {0xE9, 0xE4, 0x01, 0x00, 0x00, 0x90},
-     {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00}},
-    {__LINE__, CheckedList::time, 0, timeRecord + 0x28, {0x00}, {0x01}},
-    {__LINE__, CheckedList::time, 1, timeRecord + 0x24, {0x00, 0x00, 0x48, 0x43}, {0x00, 0x00, 0x80, 0x3F}},
-};
+// Each item's gate as the documents give it, on the world's time record.
+const std::vector<ItemCase> itemCases = [] {
+  using namespace testing::documented;
+  std::vector<ItemCase> cases;
+  for (const Item& item : items()) {
+    const PatchWrite& gate = patches()[static_cast<std::size_t>(item.patchId)].writes.front();
+    const GameAddress base = gate.base == Base::timeRecord ? testing::timeRecord : 0;
+    cases.push_back({__LINE__, item.list, item.index, base + gate.address, gate.applied,
+                     gate.removed.empty() ? gate.applied : gate.removed});
+  }
+  return cases;
+}();
 
 TEST(ReadBackTest, TogglingAnItemAppliesAndRemovesItsPatch) {
   for (const auto& c : itemCases) {
-    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    SCOPED_TRACE("item " + std::to_string(static_cast<int>(c.list)) + "/" + std::to_string(c.index));
     World w;
-    w.window.changeMark(c.list, c.index, true);
+    changeMark(w.session, c.list, c.index, true);
     ASSERT_FALSE(w.game.writes.empty());
     EXPECT_EQ(w.game.writes[0].address, c.gate);
     EXPECT_EQ(w.game.peek(c.gate, c.applied.size()), c.applied);
     EXPECT_TRUE(w.mark(c.list, c.index));
 
     w.game.writes.clear();
-    w.window.changeMark(c.list, c.index, false);
+    changeMark(w.session, c.list, c.index, false);
     ASSERT_FALSE(w.game.writes.empty());
     EXPECT_EQ(w.game.writes[0].address, c.gate);
     EXPECT_EQ(w.game.peek(c.gate, c.removed.size()), c.removed);
@@ -274,7 +274,7 @@ TEST(ReadBackTest, ItemsWithoutAPatchCallNothing) {
 TEST(ReadBackTest, TheMarkChangesEvenWhenThePatchFails) {
   World w;
   w.game.failWriteAt(juggernautAddress);
-  w.window.changeMark(CheckedList::trainer, 6, true);
+  changeMark(w.session, CheckedList::trainer, 6, true);
   EXPECT_TRUE(w.mark(CheckedList::trainer, 6));
   EXPECT_EQ(w.window.status(), "COULDN'T WRITE TO MEMORY!");
   // The next read-back puts it right.

@@ -10,7 +10,9 @@
 #include "game/addresses.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
-#include "support/fake_desktop.h"
+#include "support/fake_input.h"
+#include "support/fake_lifetime.h"
+#include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
 
@@ -26,36 +28,6 @@ using testing::fakeGamePid;
 using testing::fakeOtherPid;
 using testing::fakeTrainerPid;
 
-// GetAsyncKeyState as Windows documents it: nonzero while the key is down, and
-// also once after it went down since the last call, which that call clears.
-struct AsyncKeys : Keyboard {
-  bool keyPressed(int vk) override {
-    ++polls;
-    const bool result = down.count(vk) != 0 || pressedSince.count(vk) != 0;
-    pressedSince.erase(vk);
-    return result;
-  }
-  bool modifierDown(int vk) override { return down.count(vk) != 0; }
-
-  void tap(int vk) { pressedSince.insert(vk); }  // down and up between two reads
-  void hold(int vk) {
-    down.insert(vk);
-    pressedSince.insert(vk);
-  }
-
-  std::set<int> down, pressedSince;
-  int polls = 0;
-};
-
-struct SilentSound : SoundPlayer {
-  void play(const char*) override {}
-};
-
-struct RecordingLifetime : Lifetime {
-  void exitProcess(int code) override { exitCodes.push_back(code); }
-  std::vector<int> exitCodes;
-};
-
 // A stand-in world: player block chain, time and heat records.
 void loadWorld(FakeGame& game) {
   game.pokeValue<std::uint32_t>(playerStaticPointer, 0x02000000);
@@ -68,12 +40,12 @@ struct TrainerTest : ::testing::Test {
   FakeGame game;
   FakeProcesses processes{game};
   FakeWindow window;
-  AsyncKeys keyboard;
+  testing::FakeKeyboard keyboard;
   FakeDesktop desktop;
-  SilentSound sound;
-  RecordingLifetime lifetime;
-  // config.ini is an empty file: the start-up binds no key.
-  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, "/dev/null"};
+  testing::FakeSound sound;
+  testing::FakeLifetime lifetime;
+  testing::FakeConfigFiles configFiles = testing::emptyConfigFolder();
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
 
   void SetUp() override {
     curTime = 0.0;
@@ -99,7 +71,7 @@ TEST_F(TrainerTest, NoGameShowsTheBoxAndEndsWithCode5) {
   EXPECT_EQ(window.statusHistory.back(), "JustCause2: 0");
   ASSERT_EQ(window.errorBoxes.size(), 1u);
   EXPECT_EQ(window.errorBoxes[0], "Game not running, or process \"JustCause2.exe\" not accessible.");
-  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{5});
+  EXPECT_EQ(lifetime.codes, std::vector<int>{5});
   EXPECT_EQ(game.handlesOpened, 0);
 }
 
@@ -109,7 +81,7 @@ TEST_F(TrainerTest, GameThatCannotBeOpenedEndsWithCode4) {
   EXPECT_EQ(window.statusHistory.back(), "JustCause2: 1234");
   ASSERT_EQ(window.errorBoxes.size(), 1u);
   EXPECT_EQ(window.errorBoxes[0], "Process JustCause2.exe couldn't be opened for memory reading.");
-  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{4});
+  EXPECT_EQ(lifetime.codes, std::vector<int>{4});
 }
 
 TEST_F(TrainerTest, NoWorldEndsWithCode6WithoutWritingOrLeakingTheHandle) {
@@ -117,7 +89,7 @@ TEST_F(TrainerTest, NoWorldEndsWithCode6WithoutWritingOrLeakingTheHandle) {
   EXPECT_FALSE(trainer.InitHook());
   ASSERT_EQ(window.errorBoxes.size(), 1u);
   EXPECT_NE(window.errorBoxes[0].find("1st player block is 0x0."), std::string::npos);
-  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{6});
+  EXPECT_EQ(lifetime.codes, std::vector<int>{6});
   EXPECT_TRUE(game.writes.empty());
   EXPECT_EQ(game.handlesOpened, game.handlesClosed);
 }
@@ -126,7 +98,7 @@ TEST_F(TrainerTest, StartUpShowsTheProcessIdFirstAndClosesEveryHandle) {
   loadWorld(game);
   processes.debugPrivilege = DebugPrivilegeResult::adjustFailed;
   EXPECT_TRUE(trainer.InitHook());
-  EXPECT_TRUE(lifetime.exitCodes.empty());
+  EXPECT_TRUE(lifetime.codes.empty());
   EXPECT_TRUE(window.errorBoxes.empty());
   ASSERT_GE(window.statusHistory.size(), 2u);
   EXPECT_EQ(window.statusHistory[0], "Failed - Code #2");
@@ -142,12 +114,12 @@ TEST_F(TrainerTest, EveryTickAdvancesTheClockAndEndsWithCode25WhenTheGameIsGone)
   ASSERT_TRUE(trainer.InitHook());
   for (int i = 0; i < 3; ++i) trainer.TimerEventProcessor();
   EXPECT_DOUBLE_EQ(curTime, 0.003);
-  EXPECT_TRUE(lifetime.exitCodes.empty());
+  EXPECT_TRUE(lifetime.codes.empty());
 
   processes.processList = {{4, L"System"}};
   trainer.TimerEventProcessor();
   EXPECT_DOUBLE_EQ(curTime, 0.004);
-  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{25});
+  EXPECT_EQ(lifetime.codes, std::vector<int>{25});
 }
 
 TEST_F(TrainerTest, ARestartedGameWithANewIdEndsTheTrainer) {
@@ -155,7 +127,7 @@ TEST_F(TrainerTest, ARestartedGameWithANewIdEndsTheTrainer) {
   ASSERT_TRUE(trainer.InitHook());
   processes.processList = {{999, L"JustCause2.exe"}, {1234, L"JustCause2.exe"}};
   trainer.TimerEventProcessor();
-  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{25});
+  EXPECT_EQ(lifetime.codes, std::vector<int>{25});
 }
 
 // The game's window is the game's process's window with the game's exact
@@ -235,7 +207,7 @@ TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
     SCOPED_TRACE(c.line);
     keyboard.down.clear();
     keyboard.pressedSince.clear();
-    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, "/dev/null"};
+    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, configFiles};
     loadWorld(game);
     ASSERT_TRUE(fresh.InitHook());
     keyBinds.keys[infinitehealth].keyCode = vkF2;
@@ -368,7 +340,7 @@ TEST_F(TrainerTest, ActivationEndsTheTrainerWhenTheGameIsGone) {
   trainer.deactivatedChanged();
   processes.processList.clear();
   trainer.activatedChanged();
-  EXPECT_EQ(lifetime.exitCodes, std::vector<int>{25});
+  EXPECT_EQ(lifetime.codes, std::vector<int>{25});
   EXPECT_NE(window.status(), "Updated values.");
 }
 

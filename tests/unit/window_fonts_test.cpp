@@ -6,46 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_fonts.h"
+
 namespace marrowkit {
 namespace {
 
-// Hands out numbered fonts and remembers which are alive, and when each was
-// released, in one log with the fonts the controls were given.
-class CountingFonts final : public FontMaker {
- public:
-  Font make(const layout::FontSpec& spec, int dpi) override {
-    const auto font = reinterpret_cast<Font>(static_cast<std::uintptr_t>(++made_));
-    alive_[font] = {std::wstring(spec.face), dpi};
-    return font;
-  }
-  layout::FontMetrics measure(Font font) override {
-    const auto found = alive_.find(font);
-    if (found == alive_.end()) {
-      ADD_FAILURE() << "measured a font that is not alive";
-      return {};
-    }
-    // A cell of dpi/16 x dpi/8 pixels, enough to tell the DPIs apart.
-    const int dpi = found->second.dpi;
-    return {dpi / 16, dpi / 8, true, dpi / 16 * 52};
-  }
-  void release(Font font) override {
-    if (alive_.erase(font) != 1) ADD_FAILURE() << "released a font twice or never made";
-    log.push_back("release " + std::to_string(reinterpret_cast<std::uintptr_t>(font)));
-  }
-
-  std::size_t alive() const { return alive_.size(); }
-  int dpiOf(Font font) const { return alive_.at(font).dpi; }
-  std::wstring faceOf(Font font) const { return alive_.at(font).face; }
-  std::vector<std::string> log;
-
- private:
-  struct Made {
-    std::wstring face;
-    int dpi;
-  };
-  int made_ = 0;
-  std::map<Font, Made> alive_;
-};
+using testing::CountingFonts;
 
 class RecordingControls final : public WindowFonts::Controls {
  public:
@@ -72,7 +38,7 @@ TEST(WindowFonts, TwentyDpiChangesKeepExactlyTheTwoFontsInUse) {
     const int dpis[] = {144, 96, 120, 192, 168};
     for (int change = 0; change < 20; ++change) {
       const int dpi = dpis[change % 5];
-      SCOPED_TRACE(testing::Message() << "change " << change << " to " << dpi << " DPI");
+      SCOPED_TRACE(::testing::Message() << "change " << change << " to " << dpi << " DPI");
       // Windows asks about the new DPI before it changes it.
       fonts.cellAt(dpis[(change + 1) % 5]);
       fonts.applyDpi(dpi, controls);

@@ -61,19 +61,4 @@ class ConfigFiles {
   virtual void pause(int milliseconds) = 0;
 };
 
-// The C runtime's files. Flushing to the disk and the pause are the platform's:
-// POSIX's in config_files.cpp, Windows' in win32_config_files.cpp.
-class RuntimeConfigFiles final : public ConfigFiles {
- public:
-  OpenForReading openForReading(const char* path, std::unique_ptr<ReadableFile>& file) override;
-  std::unique_ptr<WritableFile> create(const char* path) override;
-  RenameResult rename(const char* from, const char* to) override;
-  void remove(const char* path) override;
-  void pause(int milliseconds) override;
-
-  // The platform's flush of a C stream's bytes from the system's cache to
-  // the disk (after fflush); false on failure.
-  static bool commitToDisk(std::FILE* file);
-};
-
 }  // namespace marrowkit

@@ -1,4 +1,5 @@
 // The logic's texts are in the ANSI code page; the window's are UTF-16.
+// And the one way the window reads a control's text.
 #pragma once
 
 #ifndef NOMINMAX
@@ -6,6 +7,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,15 @@ inline std::string toAnsi(std::wstring_view text) {
     WideCharToMultiByte(CP_ACP, 0, text.data(), size, narrow.data(), length, nullptr, nullptr);
   }
   return narrow;
+}
+
+// What the window (or control) shows, as GetWindowText gives it.
+inline std::wstring windowText(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+  const int copied = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+  return text;
 }
 
 }  // namespace marrowkit::win32

@@ -7,7 +7,7 @@
 
 #include <iterator>
 
-#include "app/win32_platform.h"
+#include "windows/adapters.h"
 
 namespace marrowkit::win32 {
 

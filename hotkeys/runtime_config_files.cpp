@@ -1,4 +1,4 @@
-#include "hotkeys/config_files.h"
+#include "hotkeys/runtime_config_files.h"
 
 #include <cerrno>
 #include <cstdio>

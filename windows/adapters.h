@@ -2,9 +2,9 @@
 // the foreground window, sounds and the end of the process.
 #pragma once
 
-#include "app/trainer.h"
-#include "game/process.h"
-#include "hotkeys/input.h"
+#include "platform/input.h"
+#include "platform/lifetime.h"
+#include "platform/process.h"
 
 namespace marrowkit::win32 {
 

@@ -1,6 +1,8 @@
 // The main window: builds its controls from the layout tables, turns their
 // messages into calls of the trainer's logic, and is the TrainerWindow that
-// the logic writes to.
+// the logic writes to. Its concerns lie in files of their own: the DPI
+// (dpi.cpp), the pages (pages.cpp), the checked lists (checked_list.cpp), the
+// colours and self-drawn labels (labels.cpp).
 #pragma once
 
 #ifndef NOMINMAX
@@ -13,34 +15,25 @@
 
 #include "app/layout.h"
 #include "app/trainer.h"
-#include "app/win32_platform.h"
-#include "app/window.h"
 #include "app/window_fonts.h"
+#include "platform/fonts.h"
+#include "platform/window.h"
 
 namespace marrowkit {
 
-namespace win32 {
-class GdiFonts final : public FontMaker {
- public:
-  Font make(const layout::FontSpec& spec, int dpi) override;
-  layout::FontMetrics measure(Font font) override;
-  void release(Font font) override;
-};
-}  // namespace win32
-
 class Form1 final : public TrainerWindow, private WindowFonts::Controls {
  public:
-  explicit Form1(HINSTANCE instance);
+  Form1(HINSTANCE instance, FontMaker& fonts);
   ~Form1() override;
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
 
-  // Builds the window (not yet shown) and runs the start-up. False when the
-  // start-up ended the process.
-  bool create();
+  // Builds the window (not yet shown) and runs the trainer's start-up; the
+  // trainer writes to this window. False when no window could be made or
+  // the start-up ended the process.
+  bool create(Trainer& trainer);
   void show(int showCommand);
   HWND handle() const { return hwnd_; }
-  Session& session() { return trainer_.session(); }
 
   // TrainerWindow
   void setStatus(std::string_view text) override;
@@ -51,7 +44,6 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   void moveCaretToEnd(TextBox box) override;
   bool checked(CheckedList list, int index) const override;
   void mirrorMark(CheckedList list, int index, bool marked) override;
-  void changeMark(CheckedList list, int index, bool marked) override;
   void select(CheckedList list, int index) override;
   void setHourSlider(int hour) override;
   void showErrorBox(std::string_view text) override;
@@ -76,6 +68,8 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   void useFonts(WindowFonts::Font dialog, WindowFonts::Font status) override;
   // Moves and sizes every control to the current scale.
   void layOut();
+  static int systemDpi();
+  int windowDpi() const;
   void onDpiChanged(int dpi, const RECT& suggested);
   bool onGetDpiScaledSize(int dpi, SIZE& size);
   RECT frameFor(int clientWidth, int clientHeight, int dpi) const;
@@ -92,8 +86,6 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   void drawCentredLabel(const DRAWITEMSTRUCT& item);
   void paintPageBackground(HWND page, HDC dc);
   void setHelp(std::wstring_view text);
-  void setMark(CheckedList list, int index, bool marked);
-  void toggleMark(CheckedList list, int index);
 
   HWND control(int id) const;
   HWND box(TextBox box) const { return control(layout::controlOf(box)); }
@@ -101,18 +93,17 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   int scaleX(int v) const;
   int scaleY(int v) const;
 
+  static constexpr DWORD style =
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+  static constexpr DWORD exStyle = WS_EX_CONTROLPARENT;
+  static constexpr COLORREF whiteSmoke = RGB(245, 245, 245);
+
   HINSTANCE instance_;
-  win32::Processes processes_;
-  win32::AsyncKeyboard keyboard_;
-  win32::ForegroundDesktop desktop_;
-  win32::ResourceSound sound_;
-  win32::ProcessLifetime lifetime_;
-  Trainer trainer_;
+  Trainer* trainer_ = nullptr;
 
   HWND hwnd_ = nullptr;
   std::unordered_map<int, HWND> controls_;
-  win32::GdiFonts gdiFonts_;
-  WindowFonts fonts_{gdiFonts_};
+  WindowFonts fonts_;
   HBRUSH whiteSmoke_ = nullptr;
   HWND lastFocus_ = nullptr;
   bool started_ = false;  // the start-up has finished: activation and ticks count

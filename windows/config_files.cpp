@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "hotkeys/config_files.h"
+#include "hotkeys/runtime_config_files.h"
 
 namespace marrowkit {
 

@@ -1,5 +1,5 @@
 // The seam to the game process: find it by image name, open it, read and write
-// its memory. The Win32 implementation lives in win32_process.cpp; tests use a
+// its memory. The Win32 implementation lives in windows/process.cpp; tests use a
 // fake game memory.
 #pragma once
 

@@ -1,4 +1,5 @@
-// The user's number format, as the editor's number rules and the read-back use it.
+// The user's number format, read from the system's locale by the front end and
+// used by the editor's number rules and the read-back.
 #pragma once
 
 #include <string>

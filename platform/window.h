@@ -1,6 +1,6 @@
 // The main window as the trainer's logic sees it: the status line, the boxes,
 // the marks of the two checked lists, the hour slider and the error box. The
-// Win32 window (win32_form1.cpp) implements it; tests use a fake.
+// Win32 window (windows/form1.cpp) implements it; tests use a fake.
 #pragma once
 
 #include <string>
@@ -47,11 +47,8 @@ class TrainerWindow {
   virtual void moveCaretToEnd(TextBox box) = 0;
 
   virtual bool checked(CheckedList list, int index) const = 0;
-  // Sets a mark to mirror the game: the mark-change handler is not called.
+  // Shows a mark. What a click on it does is the core's (app/window_events.h).
   virtual void mirrorMark(CheckedList list, int index, bool marked) = 0;
-  // Sets a mark as a click does: the list reports the change to its
-  // mark-change handler before the mark changes.
-  virtual void changeMark(CheckedList list, int index, bool marked) = 0;
   virtual void select(CheckedList list, int index) = 0;
 
   // Moves the hour slider (trackBar1) without raising its scroll event.

@@ -1,5 +1,6 @@
-// The entry point: common controls, the user's number format, the main window
-// with its start-up, and the message loop.
+// The entry point: builds the Windows side of every seam and hands it to the
+// trainer and its window, reads the user's number format, runs the start-up
+// and the message loop.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -9,8 +10,12 @@
 #include <iterator>
 #include <string>
 
-#include "app/win32_form1.h"
-#include "app/win32_text.h"
+#include "app/trainer.h"
+#include "hotkeys/runtime_config_files.h"
+#include "windows/adapters.h"
+#include "windows/form1.h"
+#include "windows/gdi_fonts.h"
+#include "windows/text.h"
 
 namespace {
 
@@ -43,11 +48,22 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
 
-  marrowkit::Form1 form(instance);
-  form.session().numberFormat = userNumberFormat();
+  namespace win32 = marrowkit::win32;
+  win32::Processes processes;
+  win32::AsyncKeyboard keyboard;
+  win32::ForegroundDesktop desktop;
+  win32::ResourceSound sound;
+  win32::ProcessLifetime lifetime;
+  marrowkit::RuntimeConfigFiles configFiles;
+  win32::GdiFonts fonts;
+
+  marrowkit::Form1 form(instance, fonts);
+  // The trainer only keeps the window; it is not used before create().
+  marrowkit::Trainer trainer(processes, form, keyboard, desktop, sound, lifetime, configFiles);
+  trainer.session().numberFormat = userNumberFormat();
   // A start-up that fails ends the process inside create(); false here means
   // that no window could be made at all.
-  if (!form.create()) return 1;
+  if (!form.create(trainer)) return 1;
   form.show(showCommand);
 
   MSG message;

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/window.h"
-#include "game/process.h"
-#include "tools/number_format.h"
+#include "platform/window.h"
+#include "platform/process.h"
+#include "platform/number_format.h"
 
 namespace marrowkit {
 

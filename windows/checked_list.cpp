@@ -1,13 +1,13 @@
-// The two checked lists (owner-drawn list boxes whose item data is the mark),
-// the hover help, and the two self-drawn labels of the main window.
-#include "app/win32_form1.h"
+// The two checked lists: owner-drawn list boxes whose item data is the mark,
+// their input, their drawing and the hover help.
+#include "windows/form1.h"
 
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <vsstyle.h>
 
-#include "app/win32_text.h"
-#include "patches/readback.h"
+#include "windows/text.h"
+#include "app/window_events.h"
 
 namespace marrowkit {
 
@@ -30,7 +30,7 @@ bool Form1::checked(CheckedList which, int index) const {
   return SendMessageW(list(which), LB_GETITEMDATA, static_cast<WPARAM>(index), 0) == marked;
 }
 
-void Form1::setMark(CheckedList which, int index, bool mark) {
+void Form1::mirrorMark(CheckedList which, int index, bool mark) {
   HWND hwnd = list(which);
   if (SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), mark ? marked : unmarked) ==
       LB_ERR) {
@@ -41,25 +41,6 @@ void Form1::setMark(CheckedList which, int index, bool mark) {
                    reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
     InvalidateRect(hwnd, &item, TRUE);
   }
-}
-
-void Form1::mirrorMark(CheckedList which, int index, bool mark) { setMark(which, index, mark); }
-
-// The handler hears of the change while the old mark still shows, as the
-// list's item-check event does.
-void Form1::changeMark(CheckedList which, int index, bool mark) {
-  const int count = static_cast<int>(SendMessageW(list(which), LB_GETCOUNT, 0, 0));
-  if (index < 0 || index >= count || checked(which, index) == mark) return;
-  if (which == CheckedList::trainer) {
-    checkedListBox1_ItemCheck(trainer_.session(), index, mark);
-  } else {
-    checkedListBox2_ItemCheck(trainer_.session(), index, mark);
-  }
-  setMark(which, index, mark);
-}
-
-void Form1::toggleMark(CheckedList which, int index) {
-  changeMark(which, index, !checked(which, index));
 }
 
 void Form1::select(CheckedList which, int index) {
@@ -103,13 +84,13 @@ LRESULT Form1::onListMessage(HWND hwnd, CheckedList which, UINT message, WPARAM 
     case WM_LBUTTONDBLCLK: {
       // The list selects and takes the focus first; then the click toggles.
       const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-      if (const int item = itemAt(lParam); item >= 0) toggleMark(which, item);
+      if (const int item = itemAt(lParam); item >= 0) markClicked(trainer_->session(), which, item);
       return result;
     }
     case WM_CHAR:
       if (wParam == L' ') {
         const int selected = static_cast<int>(SendMessageW(hwnd, LB_GETCURSEL, 0, 0));
-        if (selected >= 0) toggleMark(which, selected);
+        if (selected >= 0) markClicked(trainer_->session(), which, selected);
         return 0;
       }
       break;
@@ -123,11 +104,7 @@ void Form1::setHelp(std::wstring_view text) {
   HWND hwnd = control(id::help);
   const std::wstring wanted(text);
   // Rewriting the same text on every mouse move would only make it flicker.
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring current(static_cast<std::size_t>(length) + 1, L'\0');
-  current.resize(static_cast<std::size_t>(
-      GetWindowTextW(hwnd, current.data(), static_cast<int>(current.size()))));
-  if (current == wanted) return;
+  if (win32::windowText(hwnd) == wanted) return;
   SetWindowTextW(hwnd, wanted.c_str());
   InvalidateRect(hwnd, nullptr, TRUE);
 }
@@ -137,14 +114,6 @@ void Form1::setHelp(std::wstring_view text) {
 void Form1::onMeasureItem(MEASUREITEMSTRUCT& item) const {
   if (item.CtlType == ODT_LISTBOX) {
     item.itemHeight = static_cast<UINT>(layout::listItemHeight(fonts_.metrics()));
-  }
-}
-
-void Form1::onDrawItem(const DRAWITEMSTRUCT& item) {
-  if (item.CtlType == ODT_LISTBOX) {
-    drawListItem(item);
-  } else if (item.CtlType == ODT_STATIC) {
-    drawCentredLabel(item);
   }
 }
 
@@ -185,39 +154,6 @@ void Form1::drawListItem(const DRAWITEMSTRUCT& item) {
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &area);
-}
-
-// The status line and the help panel: text centred both ways on a system
-// colour. The status line keeps to one line; a message too long for it shows
-// its beginning. The help text wraps.
-void Form1::drawCentredLabel(const DRAWITEMSTRUCT& item) {
-  const bool isStatus = item.CtlID == static_cast<UINT>(id::status);
-  HDC dc = item.hDC;
-  RECT area = item.rcItem;
-  FillRect(dc, &area, GetSysColorBrush(isStatus ? COLOR_ACTIVECAPTION : COLOR_INFOBK));
-  const int length = GetWindowTextLengthW(item.hwndItem);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(item.hwndItem, text.data(), static_cast<int>(text.size()))));
-  HGDIOBJ oldFont = SelectObject(dc, static_cast<HFONT>(isStatus ? fonts_.status() : fonts_.dialog()));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));  // ActiveCaptionText
-  const int textLength = static_cast<int>(text.size());
-  if (isStatus) {
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), textLength, &extent);
-    const UINT across = extent.cx > area.right - area.left ? DT_LEFT : DT_CENTER;
-    DrawTextW(dc, text.c_str(), textLength, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | across);
-  } else {
-    constexpr UINT wrap = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX | DT_EDITCONTROL;
-    RECT measured = area;
-    DrawTextW(dc, text.c_str(), textLength, &measured, wrap | DT_CALCRECT);
-    const int height = measured.bottom - measured.top;
-    RECT placed = area;
-    if (height < area.bottom - area.top) placed.top += (area.bottom - area.top - height) / 2;
-    DrawTextW(dc, text.c_str(), textLength, &placed, wrap);
-  }
-  SelectObject(dc, oldFont);
 }
 
 }  // namespace marrowkit

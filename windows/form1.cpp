@@ -1,16 +1,10 @@
-#include "app/win32_form1.h"
+#include "windows/form1.h"
 
 #include <commctrl.h>
-#include <uxtheme.h>
-#include <vsstyle.h>
 
-#include <algorithm>
-
-#include "app/win32_text.h"
-#include "patches/readback.h"
-#include "tools/editor.h"
-#include "tools/spawn.h"
-#include "tools/time_of_day.h"
+#include "app/window_events.h"
+#include "windows/gdi_fonts.h"
+#include "windows/text.h"
 
 namespace marrowkit {
 
@@ -22,47 +16,9 @@ constexpr wchar_t formClass[] = L"Form1";
 constexpr wchar_t pageClass[] = L"MarrowkitTabPage";
 constexpr UINT_PTR updateTimerId = 1;
 constexpr int iconGroup = 103;
-constexpr COLORREF whiteSmoke = RGB(245, 245, 245);
-
-constexpr DWORD formStyle =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-constexpr DWORD formExStyle = WS_EX_CONTROLPARENT;
 // Sent by Windows 10 1703 and later before WM_DPICHANGED; the headers declare
 // it only for programs that require Windows 10.
 constexpr UINT getDpiScaledSizeMessage = 0x02E4;  // WM_GETDPISCALEDSIZE
-
-HFONT hfont(FontMaker::Font font) { return static_cast<HFONT>(font); }
-
-// The per-monitor DPI functions came with Windows 10; on older systems the
-// window lives at the system DPI.
-template <class Function>
-Function user32Function(const char* name) {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  FARPROC found = user32 ? GetProcAddress(user32, name) : nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
-}
-
-int systemDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
-int dpiOf(HWND hwnd) {
-  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = user32Function<GetDpiForWindowFn>("GetDpiForWindow");
-  const UINT dpi = getDpiForWindow ? getDpiForWindow(hwnd) : 0;
-  return dpi > 0 ? static_cast<int>(dpi) : systemDpi();
-}
-
-std::wstring windowText(HWND hwnd) {
-  const int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
-  const int copied = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
-  text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-  return text;
-}
 
 struct ClassStyle {
   const wchar_t* className;
@@ -110,48 +66,7 @@ ClassStyle classStyleOf(const layout::Control& control) {
 
 }  // namespace
 
-namespace win32 {
-
-FontMaker::Font GdiFonts::make(const layout::FontSpec& spec, int dpi) {
-  LOGFONTW font{};
-  font.lfHeight = -layout::fontPixelHeight(spec.centiPoints, dpi);
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = DEFAULT_CHARSET;
-  font.lfQuality = DEFAULT_QUALITY;
-  const std::wstring face(spec.face);
-  lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
-  return CreateFontIndirectW(&font);
-}
-
-// What the window's scale is taken from: the text metrics of the font and the
-// width of the letters that the toolkit measures a font by.
-layout::FontMetrics GdiFonts::measure(Font font) {
-  layout::FontMetrics metrics;
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, hfont(font));
-  TEXTMETRICW text{};
-  if (GetTextMetricsW(screen, &text)) {
-    metrics.averageCharWidth = text.tmAveCharWidth;
-    metrics.height = text.tmHeight;
-    metrics.variablePitch = (text.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
-  }
-  const std::wstring letters(layout::scaleLetters);
-  SIZE extent{};
-  if (GetTextExtentPoint32W(screen, letters.c_str(), static_cast<int>(letters.size()), &extent)) {
-    metrics.letterExtent = extent.cx;
-  }
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
-  return metrics;
-}
-
-void GdiFonts::release(Font font) { DeleteObject(hfont(font)); }
-
-}  // namespace win32
-
-Form1::Form1(HINSTANCE instance)
-    : instance_(instance),
-      trainer_(processes_, *this, keyboard_, desktop_, sound_, lifetime_) {}
+Form1::Form1(HINSTANCE instance, FontMaker& fonts) : instance_(instance), fonts_(fonts) {}
 
 Form1::~Form1() {
   // The controls go before the fonts that they use.
@@ -175,80 +90,17 @@ HWND Form1::control(int controlId) const {
 
 // ---------------------------------------------------------------- building
 
-void Form1::applyDpi(int dpi) { fonts_.applyDpi(dpi, *this); }
-
 void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
   for (const auto& c : layout::controls()) {
     if (HWND hwnd = control(c.id)) {
       WindowFonts::Font font = c.kind == layout::Kind::statusLabel ? status : dialog;
-      SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(hfont(font)), FALSE);
+      SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(win32::hfont(font)), FALSE);
     }
   }
 }
 
-// The window rectangle, frame included, around a client area of this size at
-// a DPI.
-RECT Form1::frameFor(int width, int height, int dpi) const {
-  using AdjustForDpiFn = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  static const auto adjustForDpi = user32Function<AdjustForDpiFn>("AdjustWindowRectExForDpi");
-  RECT frame{0, 0, width, height};
-  if (!adjustForDpi || !adjustForDpi(&frame, formStyle, FALSE, formExStyle, static_cast<UINT>(dpi))) {
-    AdjustWindowRectEx(&frame, formStyle, FALSE, formExStyle);
-  }
-  return frame;
-}
-
-void Form1::layOut() {
-  for (const auto& c : layout::controls()) {
-    if (c.kind == layout::Kind::page) continue;  // placePages puts them over the tab
-    const layout::Rect r = layout::scaled(c.rect, fonts_.scale());
-    SetWindowPos(control(c.id), nullptr, r.x, r.y, r.width, r.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    if (layout::listOf(c.id)) {
-      SendMessageW(control(c.id), LB_SETITEMHEIGHT, 0, layout::listItemHeight(fonts_.metrics()));
-    }
-  }
-  placePages();
-  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
-
-// The window moved to a monitor of another DPI (or that monitor's scale
-// changed): the suggested rectangle is where Windows wants it, and the
-// controls follow the font at the new DPI as they did at start.
-void Form1::onDpiChanged(int dpi, const RECT& suggested) {
-  applyDpi(dpi);
-  // The limits of sizing by hand must not trim the rectangle Windows chose.
-  takingSuggestedRect_ = true;
-  SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  takingSuggestedRect_ = false;
-  layOut();
-}
-
-// Windows asks before it suggests a rectangle for a new DPI, handing in the
-// size the window is about to have, which a drag across monitors or a
-// SetWindowPos may have changed from its present one. The answer is the
-// window that gives that size's client area, in proportion to the layout, in
-// the font at the new DPI, so that the rectangle then suggested fits the
-// layout exactly. No answer where that font cannot be made: Windows' own size
-// then stands, rather than one for the design scale.
-bool Form1::onGetDpiScaledSize(int dpi, SIZE& size) {
-  if (dpi <= 0) return false;
-  // The client area is the pending size less its frame at the DPI the window
-  // is laid out for; Windows draws the frame at that DPI, Wine at the
-  // system's whatever it was told, and so the answer stays the layout's under both.
-  const RECT frameNow = frameFor(0, 0, fonts_.dpi());
-  const RECT frame = frameFor(0, 0, dpi);
-  const std::optional<layout::Size> window = layout::dpiScaledWindowSize(
-      {size.cx, size.cy}, {frameNow.right - frameNow.left, frameNow.bottom - frameNow.top}, fonts_.cell(),
-      fonts_.cellAt(dpi), {frame.right - frame.left, frame.bottom - frame.top});
-  if (!window) return false;
-  size.cx = window->width;
-  size.cy = window->height;
-  return true;
-}
-
-bool Form1::create() {
+bool Form1::create(Trainer& trainer) {
+  trainer_ = &trainer;
   applyDpi(systemDpi());
   whiteSmoke_ = CreateSolidBrush(whiteSmoke);
 
@@ -289,12 +141,12 @@ bool Form1::create() {
 
   // The window gets its title only once the start-up has passed: until then
   // no window of the trainer exists for anyone who looks it up by title.
-  hwnd_ = CreateWindowExW(formExStyle, formClass, L"", formStyle, placed.left, placed.top,
+  hwnd_ = CreateWindowExW(exStyle, formClass, L"", style, placed.left, placed.top,
                           placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
                           instance_, this);
   if (!hwnd_) return false;
   // A monitor whose DPI is not the system's gets the layout at its own.
-  if (const int dpi = dpiOf(hwnd_); dpi != fonts_.dpi()) {
+  if (const int dpi = windowDpi(); dpi != fonts_.dpi()) {
     applyDpi(dpi);
     placed = centred();
     SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left,
@@ -302,7 +154,7 @@ bool Form1::create() {
   }
   InitializeComponent();
 
-  if (!trainer_.InitHook()) return false;
+  if (!trainer_->InitHook()) return false;
   const std::wstring title(trainerTitle);
   SetWindowTextW(hwnd_, title.c_str());
   // The activation handlers and the update timer are attached last.
@@ -327,7 +179,7 @@ HWND Form1::createControl(const layout::Control& c) {
                               nullptr);
   controls_[c.id] = hwnd;
   SendMessageW(hwnd, WM_SETFONT,
-               reinterpret_cast<WPARAM>(hfont(c.kind == layout::Kind::statusLabel ? fonts_.status()
+               reinterpret_cast<WPARAM>(win32::hfont(c.kind == layout::Kind::statusLabel ? fonts_.status()
                                                                                  : fonts_.dialog())),
                FALSE);
   if (c.maxLength > 0) SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(c.maxLength), 0);
@@ -375,41 +227,6 @@ void Form1::InitializeComponent() {
 
 // The pages lie over the tab's display area. The tab control's own window
 // region leaves that area out, so repainting the tab never paints over the
-// shown page.
-void Form1::placePages() {
-  HWND tab = control(id::tabControl1);
-  RECT display{};
-  GetClientRect(tab, &display);
-  SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-  const int width = scaleX(layout::pageClientWidth);
-  const int height = scaleY(layout::pageClientHeight);
-  RECT tabInForm{};
-  GetWindowRect(tab, &tabInForm);
-  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&tabInForm), 2);
-  for (int pageId : layout::pageIds) {
-    SetWindowPos(control(pageId), nullptr, tabInForm.left + display.left,
-                 tabInForm.top + display.top, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  RECT whole{};
-  GetClientRect(tab, &whole);
-  HRGN region = CreateRectRgn(0, 0, whole.right, whole.bottom);
-  HRGN hole = CreateRectRgn(display.left, display.top, display.left + width, display.top + height);
-  CombineRgn(region, region, hole, RGN_DIFF);
-  DeleteObject(hole);
-  SetWindowRgn(tab, region, FALSE);  // the window owns the region from here on
-}
-
-void Form1::showPage(int index) {
-  HWND focus = GetFocus();
-  for (int i = 0; i < layout::pageCount; ++i) {
-    HWND page = control(layout::pageIds[i]);
-    if (i != index && focus && IsChild(page, focus)) SetFocus(control(id::tabControl1));
-    ShowWindow(page, i == index ? SW_SHOW : SW_HIDE);
-  }
-  // A hidden list hears no more of the pointer; its help must not linger.
-  setHelp(layout::welcomeText);
-}
 
 // ---------------------------------------------------------------- messages
 
@@ -423,51 +240,6 @@ LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
   return self->onMessage(hwnd, message, wParam, lParam);
-}
-
-// Pages and panels hand their children's notifications to the window, which
-// knows every control by its id.
-LRESULT CALLBACK Form1::pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Form1* self = of(hwnd);
-  switch (message) {
-    case WM_ERASEBKGND:
-      if (self) {
-        self->paintPageBackground(hwnd, reinterpret_cast<HDC>(wParam));
-        return 1;
-      }
-      break;
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_HSCROLL:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORLISTBOX:
-      if (self) return self->onMessage(hwnd, message, wParam, lParam);
-      break;
-    default:
-      break;
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK Form1::panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR self) {
-  switch (message) {
-    case WM_COMMAND:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-      return reinterpret_cast<Form1*>(self)->onMessage(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, panelProc, 0);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -502,7 +274,7 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       break;
     case WM_TIMER:
-      if (wParam == updateTimerId && started_) trainer_.TimerEventProcessor();
+      if (wParam == updateTimerId && started_) trainer_->TimerEventProcessor();
       return 0;
     case WM_ACTIVATE:
       onActivate(LOWORD(wParam) != WA_INACTIVE);
@@ -539,44 +311,19 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void Form1::onCommand(int controlId, int code) {
-  if (code == EN_CHANGE) {
-    const auto changed = layout::textBoxOf(controlId);
-    if (changed && layout::isValueBox(*changed)) checkValue(trainer_.session(), *changed);
-    return;
-  }
-  if (code != BN_CLICKED) return;
-  const auto action = layout::buttonAction(controlId);
-  if (!action) return;
-  Session& session = trainer_.session();
-  switch (action->what) {
-    case layout::ButtonAction::editInteger:
-      edit(session, action->box);
-      break;
-    case layout::ButtonAction::editFloat:
-      editFloat(session, action->box);
-      break;
-    case layout::ButtonAction::presetTime:
-      setPresetTime(session, action->hour);
-      break;
-    case layout::ButtonAction::spawn:
-      spawn(session, action->box);
-      break;
-  }
+  if (code == EN_CHANGE) textChanged(trainer_->session(), controlId);
+  if (code == BN_CLICKED) buttonClicked(trainer_->session(), controlId);
 }
 
-// Only moves by the user arrive here (TBM_SETPOS raises nothing). The end of a
-// move, and the release after a drag, repeat a position already written.
+// Only moves by the user arrive here (TBM_SETPOS raises nothing).
 void Form1::onScroll(HWND bar, int code) {
-  if (code == TB_ENDTRACK || code == TB_THUMBPOSITION) return;
-  const int barId = GetDlgCtrlID(bar);
-  if (barId != id::trackBar1 && barId != id::trackBar2) return;
-  const auto position = static_cast<float>(SendMessageW(bar, TBM_GETPOS, 0, 0));
-  setTimeOfDay(trainer_.session(), position, barId == id::trackBar1 ? 0 : 1);
+  const auto position = static_cast<int>(SendMessageW(bar, TBM_GETPOS, 0, 0));
+  sliderMoved(trainer_->session(), GetDlgCtrlID(bar), static_cast<SliderMove>(code), position);
 }
 
 void Form1::onActivate(bool active) {
   if (active) {
-    if (started_) trainer_.activatedChanged();
+    if (started_) trainer_->activatedChanged();
     if (lastFocus_ && IsWindowVisible(lastFocus_)) {
       SetFocus(lastFocus_);
     } else {
@@ -584,45 +331,8 @@ void Form1::onActivate(bool active) {
     }
   } else {
     if (HWND focus = GetFocus(); focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
-    if (started_) trainer_.deactivatedChanged();
+    if (started_) trainer_->deactivatedChanged();
   }
-}
-
-HBRUSH Form1::onColor(UINT message, HDC dc, HWND hwnd) {
-  const int controlId = GetDlgCtrlID(hwnd);
-  if (controlId == id::player_box) {
-    SetBkColor(dc, GetSysColor(COLOR_SCROLLBAR));
-    return GetSysColorBrush(COLOR_SCROLLBAR);
-  }
-  if (controlId == id::trackBar1 || controlId == id::trackBar2) {
-    return GetSysColorBrush(COLOR_3DHILIGHT);  // ControlLightLight
-  }
-  const bool isPanel = controlId >= id::panel1 && controlId < id::panel1 + 9;
-  const bool onPanel = GetDlgCtrlID(GetParent(hwnd)) >= id::panel1 &&
-                       GetDlgCtrlID(GetParent(hwnd)) < id::panel1 + 9;
-  if (isPanel || (onPanel && message == WM_CTLCOLORBTN)) {
-    SetBkColor(dc, whiteSmoke);
-    return whiteSmoke_;
-  }
-  if (controlId == id::label4 && IsAppThemed()) {
-    // Over the themed page background.
-    SetBkMode(dc, TRANSPARENT);
-    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-  }
-  return nullptr;
-}
-
-void Form1::paintPageBackground(HWND page, HDC dc) {
-  RECT area{};
-  GetClientRect(page, &area);
-  if (IsAppThemed()) {
-    if (HTHEME theme = OpenThemeData(control(id::tabControl1), L"TAB")) {
-      DrawThemeBackground(theme, dc, TABP_BODY, 0, &area, nullptr);
-      CloseThemeData(theme);
-      return;
-    }
-  }
-  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
 }
 
 // ---------------------------------------------------------------- TrainerWindow
@@ -633,20 +343,20 @@ void Form1::setStatus(std::string_view text) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-std::string Form1::status() const { return win32::toAnsi(windowText(control(id::status))); }
+std::string Form1::status() const { return win32::toAnsi(win32::windowText(control(id::status))); }
 
 void Form1::setPlayerBoxText(std::string_view text) {
   SetWindowTextW(control(id::player_box), win32::fromAnsi(text).c_str());
 }
 
-std::string Form1::text(TextBox which) const { return win32::toAnsi(windowText(box(which))); }
+std::string Form1::text(TextBox which) const { return win32::toAnsi(win32::windowText(box(which))); }
 
 // An EDIT raises EN_CHANGE on every WM_SETTEXT; only a real change may, as
 // only a real change of typed text does.
 void Form1::setText(TextBox which, std::string_view text) {
   HWND hwnd = box(which);
   const std::wstring wide = win32::fromAnsi(text);
-  if (windowText(hwnd) == wide) return;
+  if (win32::windowText(hwnd) == wide) return;
   SetWindowTextW(hwnd, wide.c_str());
 }
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/win32_platform.h"
+#include "windows/adapters.h"
 
 namespace marrowkit::win32 {
 

@@ -1,7 +1,8 @@
-// The keyboard, the window in front and sound, as the hotkeys use them.
+// The seams to the keyboard, the window in front and sound, as the hotkeys use
+// them. Windows' are in windows/input.cpp; tests use fakes.
 #pragma once
 
-#include "game/process.h"
+#include "platform/process.h"
 
 namespace marrowkit {
 

@@ -1,0 +1,101 @@
+#include "app/window_events.h"
+
+#include "app/layout.h"
+#include "hotkeys/keys.h"
+#include "hotkeys/polling.h"
+#include "patches/heat.h"
+#include "patches/readback.h"
+#include "tools/editor.h"
+#include "tools/spawn.h"
+#include "tools/time_of_day.h"
+
+namespace marrowkit {
+namespace {
+
+namespace id = control_id;
+
+constexpr int presetHours[] = {6, 12, 18, 24};  // dawn, noon, dusk, night
+
+int itemCount(CheckedList list) {
+  return list == CheckedList::trainer ? trainerItemCount : timeItemCount;
+}
+
+void toggle(Session& session, SoundPlayer& sound, CheckedList list, int i) {
+  TrainerWindow& window = session.window;
+  window.select(list, i);
+  markClicked(session, list, i);
+  if (sounds) sound.play(window.checked(list, i) ? "beep" : "clack");
+}
+
+}  // namespace
+
+void buttonClicked(Session& session, int controlId) {
+  const auto action = layout::buttonAction(controlId);
+  if (!action) return;
+  switch (action->what) {
+    case layout::ButtonAction::editInteger:
+      edit(session, action->box);
+      break;
+    case layout::ButtonAction::editFloat:
+      editFloat(session, action->box);
+      break;
+    case layout::ButtonAction::presetTime:
+      setPresetTime(session, action->hour);
+      break;
+    case layout::ButtonAction::spawn:
+      spawn(session, action->box);
+      break;
+  }
+}
+
+void textChanged(Session& session, int controlId) {
+  const auto changed = layout::textBoxOf(controlId);
+  if (changed && layout::isValueBox(*changed)) checkValue(session, *changed);
+}
+
+bool bringsNewPosition(SliderMove move) {
+  return move != SliderMove::endTrack && move != SliderMove::thumbPosition;
+}
+
+void sliderMoved(Session& session, int controlId, SliderMove move, int position) {
+  if (!bringsNewPosition(move)) return;
+  if (controlId != id::trackBar1 && controlId != id::trackBar2) return;
+  setTimeOfDay(session, static_cast<float>(position), controlId == id::trackBar1 ? 0 : 1);
+}
+
+void changeMark(Session& session, CheckedList list, int index, bool mark) {
+  if (index < 0 || index >= itemCount(list) || session.window.checked(list, index) == mark) return;
+  if (list == CheckedList::trainer) {
+    checkedListBox1_ItemCheck(session, index, mark);
+  } else {
+    checkedListBox2_ItemCheck(session, index, mark);
+  }
+  session.window.mirrorMark(list, index, mark);
+}
+
+void markClicked(Session& session, CheckedList list, int index) {
+  if (index < 0 || index >= itemCount(list)) return;
+  changeMark(session, list, index, !session.window.checked(list, index));
+}
+
+void bleep(Session& session, SoundPlayer& sound, int i) {
+  toggle(session, sound, CheckedList::trainer, i);
+}
+
+void zleep(Session& session, SoundPlayer& sound, int i) {
+  toggle(session, sound, CheckedList::time, i);
+}
+
+void hotkeyFired(Session& session, SoundPlayer& sound, int event) {
+  if (event <= resistexplosions) {
+    bleep(session, sound, event - infinitehealth);
+  } else if (event <= superspeeddaytime) {
+    zleep(session, sound, event - freezedaytime);
+  } else if (event <= daytimenight) {
+    setPresetTime(session, presetHours[event - daytimedawn]);
+  } else {
+    spawn(session, spawnBox(event - spawn1 + 1));
+  }
+}
+
+}  // namespace marrowkit

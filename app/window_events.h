@@ -1,0 +1,49 @@
+// What each event of the main window does, whichever window system shows it.
+// The front end only unpacks its messages into these calls; a hotkey's
+// toggle takes the same path as a click.
+#pragma once
+
+#include "platform/input.h"
+#include "platform/session.h"
+
+namespace marrowkit {
+
+// How a slider was moved, numbered as a trackbar's notification codes.
+enum class SliderMove {
+  lineUp = 0,
+  lineDown = 1,
+  pageUp = 2,
+  pageDown = 3,
+  thumbPosition = 4,  // the thumb let go after a drag
+  thumbTrack = 5,
+  top = 6,
+  bottom = 7,
+  endTrack = 8,  // the end of any move
+};
+
+// The button with this control id was clicked.
+void buttonClicked(Session& session, int controlId);
+// The text of the box with this control id changed, typed or set.
+void textChanged(Session& session, int controlId);
+// Whether a slider notification brings a position not yet written: the end
+// of a move and the release after a drag repeat one already written.
+bool bringsNewPosition(SliderMove move);
+// The user moved the slider with this control id; `position` is where it is now.
+void sliderMoved(Session& session, int controlId, SliderMove move, int position);
+
+// Sets a list item's mark as a click does: the item's handler hears of the
+// change while the old mark still shows, then the mark follows. Nothing
+// happens when the item already shows that mark.
+void changeMark(Session& session, CheckedList list, int index, bool mark);
+// A click (or Space) on an item: its mark flips.
+void markClicked(Session& session, CheckedList list, int index);
+
+// Toggle item i of checkedListBox1 / checkedListBox2 as a click does, after
+// selecting it, then play "beep" (now on) or "clack" (now off) while sounds
+// are on.
+void bleep(Session& session, SoundPlayer& sound, int i);
+void zleep(Session& session, SoundPlayer& sound, int i);
+// What the hotkey of `event` (a KEYS value) does.
+void hotkeyFired(Session& session, SoundPlayer& sound, int event);
+
+}  // namespace marrowkit
