@@ -289,7 +289,7 @@ TEST_F(TrainerTest, APressInAnotherProgramAfterPollingDoesNotFireWhenTheGameIsBa
     SCOPED_TRACE(c.line);
     keyboard.down.clear();
     keyboard.pressedSince.clear();
-    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, "/dev/null"};
+    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, configFiles};
     loadWorld(game);
     ASSERT_TRUE(fresh.InitHook());
     keyBinds.keys[infinitehealth].keyCode = vkF2;
