@@ -135,8 +135,8 @@ const std::vector<GateCase> gateCases = {
     {__LINE__, 1, 1, ammoAddress},     {__LINE__, 2, 1, healthAddress},
     {__LINE__, 3, 1, strongropeAddress + 1},  // any byte of the pattern
     {__LINE__, 4, 0, overrideAddress}, {__LINE__, 5, 1, aimAddress},
-    {__LINE__, 6, 1, heatAddress},     {__LINE__, 7, 1, timeRecord + 0x28},
-    {__LINE__, 8, 0, timeRecord + 0x24}, {__LINE__, 9, 1, juggernautAddress + 5},
+    {__LINE__, 6, 1, heatAddress},     {__LINE__, 7, 1, timeRecord + testing::documented::runningField},
+    {__LINE__, 8, 0, timeRecord + testing::documented::speedField}, {__LINE__, 9, 1, juggernautAddress + 5},
 };
 
 TEST(PatchTest, AFailedGateStopsThePatch) {
@@ -224,8 +224,9 @@ TEST(PatchTest, UnreadablePlayerEntitySkipsOnlyTheCrosshairBytes) {
   World w;
   w.game.failReadAt(playerBlock + player_block::entity);
   patch(w.session, 5, 1);
-  EXPECT_EQ(w.writes(), (std::vector<Write>{{aimAddress, {0xB0, 0x00, 0x90}}}));
-  EXPECT_EQ(w.window.status(), "Crosshair disabled!");
+  const auto& crosshair = testing::documented::patches()[5];
+  EXPECT_EQ(w.writes(), std::vector<Write>{documentedWrites(5, true).front()});
+  EXPECT_EQ(w.window.status(), crosshair.prefix + crosshair.appliedSuffix);
   EXPECT_EQ(w.game.peek(entity + 4, 2), (Bytes{0x77, 0x77}));
   w.expectHandlesClosed();
 }
@@ -233,6 +234,7 @@ TEST(PatchTest, UnreadablePlayerEntitySkipsOnlyTheCrosshairBytes) {
 // The zero goes into the box in the user's format: a "0.0" that the box
 // refused would leave the old heat there, and send it to the game.
 TEST(PatchTest, ApplyingAntiHeatResetsTheHeatInEveryLocale) {
+  const auto& antiHeat = testing::documented::antiHeat();
   for (const auto& locale : testing::allLocales()) {
     SCOPED_TRACE(locale.name);
     World w;
@@ -244,7 +246,7 @@ TEST(PatchTest, ApplyingAntiHeatResetsTheHeatInEveryLocale) {
     EXPECT_EQ(w.window.text(TextBox::heat), locale.format.decimalSeparator == "." ? "0.0" : "0,0");
     EXPECT_EQ(w.game.peekValue<float>(heatRecord + heat_record::level), 0.0f);
     EXPECT_EQ(w.game.peekValue<std::uint8_t>(heatRecord + heat_record::active), 0);
-    EXPECT_EQ(w.window.status(), "Heat disabled!");
+    EXPECT_EQ(w.window.status(), antiHeat.prefix + antiHeat.appliedSuffix);
     EXPECT_EQ(w.game.handlesOpened, 2);  // the heat edit opens its own
     EXPECT_EQ(w.game.handlesClosed, 2);
   }
@@ -269,8 +271,8 @@ TEST(PatchTest, ApplyingAntiHeatWhoseHeatResetFailsReportsIt) {
     else w.game.failWriteAt(c.failing);
     patch(w.session, 6, 1);
     EXPECT_EQ(w.window.status(), couldntWrite);
-    EXPECT_EQ(w.game.peek(heatAddress, 1), Bytes{0xEB});
-    EXPECT_EQ(w.game.peek(extraSplosionAddress, 1), Bytes{0xEB});
+    for (const auto& write : testing::documented::antiHeat().writes)
+      EXPECT_EQ(w.game.peek(write.address, write.applied.size()), write.applied);
     w.expectHandlesClosed();
   }
 }

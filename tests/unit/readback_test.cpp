@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -55,26 +56,40 @@ struct ProbeCase {
   bool marked;
 };
 
-const std::vector<ProbeCase> probeCases = {
-    {__LINE__, healthAddress, {0xE9}, CheckedList::trainer, 0, true},
-    {__LINE__, healthAddress, {0xE8}, CheckedList::trainer, 0, false},
-    {__LINE__, ammoAddress, {0x00}, CheckedList::trainer, 1, true},
-    {__LINE__, ammoAddress, {0x01}, CheckedList::trainer, 1, false},
-    {__LINE__, strongropeAddress, {0xEB}, CheckedList::trainer, 2, true},
-    {__LINE__, overrideAddress, {0xEB}, CheckedList::trainer, 3, true},
-    {__LINE__, aimAddress, {0xB0}, CheckedList::trainer, 4, true},
-    {__LINE__, heatAddress, {0xEB}, CheckedList::trainer, 5, true},
-    {__LINE__, juggernautAddress, {0xE9}, CheckedList::trainer, 6, true},
-    {__LINE__, timeRecord + 0x28, {0x00}, CheckedList::time, 0, true},
-    {__LINE__, timeRecord + 0x28, {0x02}, CheckedList::time, 0, false},  // only 0 is frozen
-    {__LINE__, timeRecord + 0x24, {0x00, 0x00, 0x48, 0x43}, CheckedList::time, 1, true},  // 200.0
-    {__LINE__, timeRecord + 0x24, {0x00, 0x80, 0x47, 0x43}, CheckedList::time, 1, false},  // 199.5
-    {__LINE__, timeRecord + 0x24, {0x01, 0x00, 0x48, 0x43}, CheckedList::time, 1, false},  // 200.00002
-};
+Bytes floatBytes(float value) {
+  Bytes out(sizeof value);
+  std::memcpy(out.data(), &value, sizeof value);
+  return out;
+}
+
+// Per item: its documented marked value marks it; the game's own instruction
+// (the gate's removed bytes, as wide as the probe) and the marked value one
+// bit off both leave it unmarked. Then values near the marked ones that only
+// an exact comparison tells apart.
+const std::vector<ProbeCase> probeCases = [] {
+  using namespace testing::documented;
+  std::vector<ProbeCase> cases;
+  for (const Item& item : items()) {
+    const GameAddress address = (item.base == Base::timeRecord ? timeRecord : 0) + item.probe;
+    const Bytes& removed = patches()[static_cast<std::size_t>(item.patchId)].writes.front().removed;
+    Bytes oneBitOff = item.marked;
+    oneBitOff.front() ^= 0x01;
+    cases.push_back({__LINE__, address, item.marked, item.list, item.index, true});
+    cases.push_back({__LINE__, address, Bytes(removed.begin(), removed.begin() + item.marked.size()),
+                     item.list, item.index, false});
+    cases.push_back({__LINE__, address, oneBitOff, item.list, item.index, false});
+  }
+  const Item& frozen = *findItem(CheckedList::time, 0);
+  const Item& fast = *findItem(CheckedList::time, 1);
+  cases.push_back({__LINE__, timeRecord + frozen.probe, {0x02}, CheckedList::time, 0, false});  // only 0 is frozen
+  cases.push_back({__LINE__, timeRecord + fast.probe, floatBytes(199.5f), CheckedList::time, 1, false});
+  return cases;
+}();
 
 TEST(ReadBackTest, EachProbeSetsItsMark) {
   for (const auto& c : probeCases) {
-    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    SCOPED_TRACE("row at line " + std::to_string(c.line) + ", item " +
+                 std::to_string(static_cast<int>(c.list)) + "/" + std::to_string(c.index));
     World w;
     w.game.poke(c.address, c.bytes);
     w.window.mirrorMark(c.list, c.index, !c.marked);
@@ -276,7 +291,7 @@ TEST(ReadBackTest, TheMarkChangesEvenWhenThePatchFails) {
   w.game.failWriteAt(juggernautAddress);
   changeMark(w.session, CheckedList::trainer, 6, true);
   EXPECT_TRUE(w.mark(CheckedList::trainer, 6));
-  EXPECT_EQ(w.window.status(), "COULDN'T WRITE TO MEMORY!");
+  EXPECT_EQ(w.window.status(), testing::documented::couldntWriteText);
   // The next read-back puts it right.
   w.readBack();
   EXPECT_FALSE(w.mark(CheckedList::trainer, 6));
