@@ -373,22 +373,44 @@ TEST(FontCell, LargerFontsScaleTheLayoutByTheirCell) {
 // The item height at each DPI of Windows' own scaling steps, from the text
 // metrics Windows gives for the dialog font ("Microsoft Sans Serif" 8.25 pt,
 // an em of 11, 14, 17 and 22 pixels).
-TEST(CheckedListItems, AreTheFontsHeightAndTwoPixelsHigh) {
+// Windows' facts per DPI, typed as data: the text line is tmHeight, and the
+// focus rectangle drawn around it takes one pixel above and one below; the
+// check box glyph is 13x13 px at 96 DPI and scales with the DPI; the sunken
+// client edge (SM_CXEDGE) is 2 px at 96 DPI and scales likewise. An item
+// must hold the glyph and the framed text line, and each list must still
+// hold all its items at the size the layout gives it for that font.
+TEST(CheckedListItems, HoldTheCheckBoxAndTheFramedTextAndFitTheirList) {
   const struct {
     int line;
     int dpi;
     FontMetrics metrics;
-    int itemHeight;
+    int textHeight;  // tmHeight of the font the items are drawn in
+    int checkBox;    // the glyph's side in pixels
+    int clientEdge;
   } cases[] = {
-      {__LINE__, 96, {5, 13, true, 312}, 15},
-      {__LINE__, 120, {6, 16, true, 416}, 18},
-      {__LINE__, 144, {7, 20, true, 468}, 22},
-      {__LINE__, 192, {10, 25, true, 624}, 27},
-      {__LINE__, 0, {}, 15},  // no metrics: the design font
+      {__LINE__, 96, {5, 13, true, 312}, 13, 13, 2},
+      {__LINE__, 120, {6, 16, true, 416}, 16, 16, 3},
+      {__LINE__, 144, {7, 20, true, 468}, 20, 20, 3},
+      {__LINE__, 192, {10, 25, true, 624}, 25, 26, 4},
+      {__LINE__, 96, {}, 13, 13, 2},  // no metrics: the design font
   };
+  constexpr int focusFrame = 2;  // one pixel above the text, one below
+  const struct {
+    int id;
+    int items;
+  } lists[] = {{id::checkedListBox1, trainerItemCount}, {id::checkedListBox2, timeItemCount}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ", " << c.dpi << " DPI");
-    EXPECT_EQ(listItemHeight(c.metrics), c.itemHeight);
+    const int item = listItemHeight(c.metrics);
+    EXPECT_GE(item, c.textHeight + focusFrame);
+    EXPECT_GE(item, c.checkBox);
+    for (const auto& l : lists) {
+      SCOPED_TRACE(::testing::Message() << "list " << l.id);
+      const Control* list = findControl(l.id);
+      ASSERT_NE(list, nullptr);
+      const int inside = scaled(list->rect, fontScale(c.metrics)).height - 2 * c.clientEdge;
+      EXPECT_GE(inside, l.items * item);
+    }
   }
 }
 
