@@ -15,7 +15,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== shellcheck: the Linux launcher marrowkit.sh, its tests' namespace script and the scripts"
 shellcheck -x linux/marrowkit.sh tests/e2e/launcher/alone.sh scripts/*.sh scripts/lib/check_32bit.sh \
-  scripts/lib/wine_session.sh bench/wine/run.sh
+  scripts/lib/check_exe.sh scripts/lib/wine_session.sh bench/wine/run.sh
 
 echo "== Windows programs (mingw-w64 i686)"
 cmake --preset mingw >/dev/null

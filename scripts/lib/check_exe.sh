@@ -72,6 +72,8 @@ for text in README.txt LICENSE.txt; do
   unzip -p "$zip" "$text" >"$scratch/$text"
   lines=$(tr -cd '\n' <"$scratch/$text" | wc -c)
   crlf=$(grep -c $'\r$' "$scratch/$text" || true)
+  # Meant as written: fail when either test is false (fail exits, nothing follows).
+  # shellcheck disable=SC2015
   [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
 done
 # What the player reads when the trainer refuses to start, as the boxes say it.
