@@ -121,6 +121,12 @@ TEST(PatchTest, IdsOutsideTheCatalogueDoNothing) {
   }
 }
 
+// The documented address of a patch's write (its index in the patch's list),
+// a byte into its pattern.
+GameAddress documentedSite(int id, int tf, std::size_t write, GameAddress byte = 0) {
+  return documentedWrites(id, tf != 0).at(write).address + byte;
+}
+
 // The first write of each patch is its gate: when it fails nothing more is
 // written, not even the heat reset, and no success text appears.
 struct GateCase {
@@ -131,12 +137,12 @@ struct GateCase {
 };
 
 const std::vector<GateCase> gateCases = {
-    {__LINE__, 0, 1, mofo1},           {__LINE__, 1, 0, ammoAddress},
-    {__LINE__, 1, 1, ammoAddress},     {__LINE__, 2, 1, healthAddress},
-    {__LINE__, 3, 1, strongropeAddress + 1},  // any byte of the pattern
-    {__LINE__, 4, 0, overrideAddress}, {__LINE__, 5, 1, aimAddress},
-    {__LINE__, 6, 1, heatAddress},     {__LINE__, 7, 1, timeRecord + testing::documented::runningField},
-    {__LINE__, 8, 0, timeRecord + testing::documented::speedField}, {__LINE__, 9, 1, juggernautAddress + 5},
+    {__LINE__, 0, 1, documentedSite(0, 1, 0)},    {__LINE__, 1, 0, documentedSite(1, 0, 0)},
+    {__LINE__, 1, 1, documentedSite(1, 1, 0)},    {__LINE__, 2, 1, documentedSite(2, 1, 0)},
+    {__LINE__, 3, 1, documentedSite(3, 1, 0, 1)},  // any byte of the pattern
+    {__LINE__, 4, 0, documentedSite(4, 0, 0)},    {__LINE__, 5, 1, documentedSite(5, 1, 0)},
+    {__LINE__, 6, 1, documentedSite(6, 1, 0)},    {__LINE__, 7, 1, documentedSite(7, 1, 0)},
+    {__LINE__, 8, 0, documentedSite(8, 0, 0)},    {__LINE__, 9, 1, documentedSite(9, 1, 0, 5)},
 };
 
 TEST(PatchTest, AFailedGateStopsThePatch) {
@@ -147,6 +153,7 @@ TEST(PatchTest, AFailedGateStopsThePatch) {
     w.game.failWriteAt(c.gate);
     patch(w.session, c.id, c.tf);
     ASSERT_EQ(w.game.writes.size(), 1u);
+    EXPECT_EQ(w.game.writes[0].address, documentedSite(c.id, c.tf, 0));
     EXPECT_FALSE(w.game.writes[0].succeeded);
     EXPECT_EQ(w.window.status(), couldntWrite);
     EXPECT_EQ(w.window.statusHistory.size(), 1u);
@@ -174,18 +181,18 @@ struct LaterCase {
 };
 
 const std::vector<LaterCase> laterCases = {
-    {__LINE__, 0, 1, mofo5},
-    {__LINE__, 0, 1, mofo10},
-    {__LINE__, 1, 1, ammoAddress2},
-    {__LINE__, 1, 0, grenadeAddress},
-    {__LINE__, 2, 1, breathAddress + 3},
-    {__LINE__, 3, 0, enemyAddress},
-    {__LINE__, 4, 1, multiropeAddress},
-    {__LINE__, 4, 0, shotAddress},
-    {__LINE__, 5, 1, entity + 4},
-    {__LINE__, 5, 0, entity + 5},
-    {__LINE__, 6, 0, heatColonelAddress},
-    {__LINE__, 6, 1, extraSplosionAddress},
+    {__LINE__, 0, 1, documentedSite(0, 1, 4)},     // the fifth crash fix
+    {__LINE__, 0, 1, documentedSite(0, 1, 9)},     // the last
+    {__LINE__, 1, 1, documentedSite(1, 1, 1)},
+    {__LINE__, 1, 0, documentedSite(1, 0, 2)},
+    {__LINE__, 2, 1, documentedSite(2, 1, 1, 3)},
+    {__LINE__, 3, 0, documentedSite(3, 0, 1)},
+    {__LINE__, 4, 1, documentedSite(4, 1, 1)},
+    {__LINE__, 4, 0, documentedSite(4, 0, 2)},
+    {__LINE__, 5, 1, documentedSite(5, 1, 1)},     // the entity's two bytes
+    {__LINE__, 5, 0, documentedSite(5, 0, 2)},
+    {__LINE__, 6, 0, documentedSite(6, 0, 1)},
+    {__LINE__, 6, 1, documentedSite(6, 1, 4)},
 };
 
 TEST(PatchTest, AFailedLaterWriteEndsWithCouldntWrite) {
