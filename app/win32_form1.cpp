@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/startup_marks.h"
 #include "app/win32_text.h"
 #include "patches/readback.h"
 #include "tools/editor.h"
@@ -247,6 +248,7 @@ bool Form1::onGetDpiScaledSize(int dpi, SIZE& size) {
 
 bool Form1::create() {
   applyDpi(systemDpi());
+  MARROWKIT_STARTUP_MARK("fonts");
   whiteSmoke_ = CreateSolidBrush(whiteSmoke);
 
   WNDCLASSEXW form{};
@@ -270,6 +272,7 @@ bool Form1::create() {
   page.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   page.lpszClassName = pageClass;
   RegisterClassExW(&page);
+  MARROWKIT_STARTUP_MARK("window classes");
 
   const auto centred = [this] {
     const layout::Size client = layout::layoutClientSize(fonts_.cell());
@@ -297,7 +300,9 @@ bool Form1::create() {
     SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left,
                  placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  MARROWKIT_STARTUP_MARK("window");
   InitializeComponent();
+  MARROWKIT_STARTUP_MARK("controls");
 
   if (!trainer_.InitHook()) return false;
   const std::wstring title(trainerTitle);
@@ -305,6 +310,7 @@ bool Form1::create() {
   // The activation handlers and the update timer are attached last.
   started_ = true;
   SetTimer(hwnd_, updateTimerId, timerIntervalMs, nullptr);
+  MARROWKIT_STARTUP_MARK("title and timer");
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/startup_marks.h"
 #include "app/win32_form1.h"
 #include "app/win32_text.h"
 
@@ -39,12 +40,15 @@ marrowkit::NumberFormat userNumberFormat() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  MARROWKIT_STARTUP_MARK("start");
   INITCOMMONCONTROLSEX controls{sizeof(controls),
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
+  MARROWKIT_STARTUP_MARK("common controls");
 
   marrowkit::Form1 form(instance);
   form.session().numberFormat = userNumberFormat();
+  MARROWKIT_STARTUP_MARK("number format");
   // A start-up that fails ends the process inside create(); false here means
   // that no window could be made at all.
   if (!form.create()) return 1;

@@ -31,6 +31,41 @@ std::string range(const std::vector<double>& samples) {
   return format("%.0f", percentile(samples, 0)) + " / " + format("%.0f ms", percentile(samples, 100));
 }
 
+const StartupStep* stepNamed(const std::vector<StartupStep>& steps, const std::string& name) {
+  for (const StartupStep& step : steps)
+    if (step.name == name) return &step;
+  return nullptr;
+}
+
+// The steps of the trainer's timed start-up, each beside the same step of the
+// bare start-up where it has one, in the trainer's order.
+void printSteps(const Startups& startups) {
+  std::printf("\n| Step of the start-up, median of %zu | Trainer, timed build | bare_startup.exe | Difference |\n"
+              "|---|---:|---:|---:|\n",
+              startups.timedMs.size());
+  const auto ms = [](double value) { return format("%.1f ms", value); };
+  double timedSum = 0, floorSum = 0;
+  for (const StartupStep& step : startups.timedSteps) {
+    const double timed = median(step.ms);
+    timedSum += timed;
+    if (const StartupStep* floor = stepNamed(startups.floorSteps, step.name)) {
+      const double bare = median(floor->ms);
+      floorSum += bare;
+      row(step.name, ms(timed), ms(bare), format("%+.1f ms", timed - bare));
+    } else {
+      row(step.name, ms(timed), "-", format("%+.1f ms", timed));
+    }
+  }
+  for (const StartupStep& step : startups.floorSteps) {
+    if (stepNamed(startups.timedSteps, step.name)) continue;
+    floorSum += median(step.ms);
+    row(step.name, "-", ms(median(step.ms)), format("%+.1f ms", -median(step.ms)));
+  }
+  row("Sum of the steps' medians", ms(timedSum), ms(floorSum), format("%+.1f ms", timedSum - floorSum));
+  const double timedWhole = median(startups.timedMs), floorWhole = median(startups.floorMs);
+  row("Whole start-up, median", ms(timedWhole), ms(floorWhole), format("%+.1f ms", timedWhole - floorWhole));
+}
+
 }  // namespace
 
 void printReport(const Setup& setup, const Environment& environment, const ClockCheck& clocks,
@@ -52,10 +87,15 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
         format("%.1f", cpu->bareAlone.ticksPerSecond()), "");
   }
   if (startups) {
-    const double trainerStart = median(startups->trainerMs), bareStart = median(startups->bareMs);
-    row("Start-up to a shown window, median of " + std::to_string(startups->trainerMs.size()),
-        format("%.0f ms", trainerStart), format("%.0f ms", bareStart), ratio(trainerStart, bareStart));
-    row("Start-up, fastest / slowest", range(startups->trainerMs), range(startups->bareMs), "");
+    const std::string starts = std::to_string(startups->trainerMs.size());
+    const double trainerStart = median(startups->trainerMs);
+    const double floorStart = median(startups->floorMs), windowStart = median(startups->bareWindowMs);
+    row("Start-up to a shown window against bare_startup.exe, median of " + starts,
+        format("%.0f ms", trainerStart), format("%.0f ms", floorStart), ratio(trainerStart, floorStart));
+    row("Start-up against bare_startup.exe, fastest / slowest", range(startups->trainerMs),
+        range(startups->floorMs), "");
+    row("Start-up to a shown window against bare_window.exe, median of " + starts, format("%.0f ms", trainerStart),
+        format("%.0f ms", windowStart), ratio(trainerStart, windowStart));
   }
   if (hotkeys) {
     const std::string presses = std::to_string(hotkeys->latencyMs.size());
@@ -64,6 +104,8 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
     row("Hotkey F3 down to the changed byte in the game, p99 of " + presses,
         format("%.1f ms", percentile(hotkeys->latencyMs, 99)), "", "");
   }
+
+  if (startups) printSteps(*startups);
 
   std::printf("\nHow these were taken:\n");
   std::printf("- Clocks: Windows' system time under Wine (GetSystemTimePreciseAsFileTime) minus the host's\n"
@@ -82,8 +124,16 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
   }
   if (startups) {
     std::printf("- Start-up: from just before CreateProcessW in a probe inside the prefix to the first poll\n"
-                "  (every ~1 ms) that finds the window visible; the two programs took turns, after one\n"
-                "  warm-up start each. The trainer attaches to the game before it shows its window.\n");
+                "  (every ~1 ms) that finds the window visible; the programs took turns, after one warm-up\n"
+                "  start each. The trainer attaches to the game before it shows its window; bare_startup.exe\n"
+                "  makes the calls that attaching must make (privilege, snapshot, open, 2 reads, 10 writes\n"
+                "  through their own handle, 18 reads, 7 writes, config.ini read) and shows a bare window.\n"
+                "- Steps: the trainer's timed build (marrowkit_timed.exe, the same sources with the start-up's\n"
+                "  marks compiled in) and bare_startup.exe note the performance counter at the end of each\n"
+                "  step; \"start\" runs from CreateProcessW to WinMain (Wine's process start, the DLLs, the C\n"
+                "  runtime), \"shown\" from the last mark to the window seen visible. bare_startup.exe's first\n"
+                "  call into user32 (its \"window classes\") sets up Wine's display driver, which the trainer's\n"
+                "  common controls DLL does during its \"start\".\n");
   }
   if (hotkeys) {
     std::printf("- Hotkey: %d presses of F3 (Infinite Ammo) with the trainer's window in front%s, after two\n"
