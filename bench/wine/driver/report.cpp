@@ -64,6 +64,13 @@ void printSteps(const Startups& startups) {
   row("Sum of the steps' medians", ms(timedSum), ms(floorSum), format("%+.1f ms", timedSum - floorSum));
   const double timedWhole = median(startups.timedMs), floorWhole = median(startups.floorMs);
   row("Whole start-up, median", ms(timedWhole), ms(floorWhole), format("%+.1f ms", timedWhole - floorWhole));
+  const StartupStep* firstConfig = stepNamed(startups.firstStartSteps, "config.ini");
+  const StartupStep* laterConfig = stepNamed(startups.timedSteps, "config.ini");
+  if (firstConfig && laterConfig) {
+    row("config.ini on a first start (written, flushed, read), against a later start, median of " +
+            std::to_string(firstConfig->ms.size()),
+        ms(median(firstConfig->ms)), "-", format("%+.1f ms", median(firstConfig->ms) - median(laterConfig->ms)));
+  }
 }
 
 }  // namespace
@@ -133,7 +140,8 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
                 "  step; \"start\" runs from CreateProcessW to WinMain (Wine's process start, the DLLs, the C\n"
                 "  runtime), \"shown\" from the last mark to the window seen visible. bare_startup.exe's first\n"
                 "  call into user32 (its \"window classes\") sets up Wine's display driver, which the trainer's\n"
-                "  common controls DLL does during its \"start\".\n");
+                "  common controls DLL does during its \"start\". The first starts: the timed build with no\n"
+                "  config.ini, after the warm-up starts.\n");
   }
   if (hotkeys) {
     std::printf("- Hotkey: %d presses of F3 (Infinite Ammo) with the trainer's window in front%s, after two\n"

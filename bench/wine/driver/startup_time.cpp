@@ -23,6 +23,7 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* marksFile = "startup_marks.txt";
+constexpr int firstStarts = 3;
 
 // Wine takes Windows paths; its drive Z: is the host's root.
 std::string windowsPath(const fs::path& path) { return "Z:" + path.string(); }
@@ -91,11 +92,16 @@ Start startMarked(const Setup& setup, const std::string& exe, const std::string&
 
 Startups measureStartups(const Setup& setup) {
   Startups startups;
-  // The first start of each fills the caches and writes the trainer's config.ini.
+  // The first start of each fills the caches and writes the trainer's config.ini;
+  // then the timed build starts a few times without one.
   startMarked(setup, "marrowkit.exe", e2e::trainerTitle, nullptr);
   startMarked(setup, "bare_startup.exe", bareStartupTitle, nullptr);
   startMarked(setup, "bare_window.exe", bareWindowTitle, nullptr);
   startMarked(setup, "marrowkit_timed.exe", e2e::trainerTitle, nullptr);
+  for (int i = 0; i < firstStarts; ++i) {
+    fs::remove(setup.work / "config.ini");
+    startMarked(setup, "marrowkit_timed.exe", e2e::trainerTitle, &startups.firstStartSteps);
+  }
   for (int i = 0; i < setup.startups; ++i) {
     startups.trainerMs.push_back(startMarked(setup, "marrowkit.exe", e2e::trainerTitle, nullptr).ms);
     startups.floorMs.push_back(startMarked(setup, "bare_startup.exe", bareStartupTitle, &startups.floorSteps).ms);
