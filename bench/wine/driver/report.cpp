@@ -37,39 +37,47 @@ const StartupStep* stepNamed(const std::vector<StartupStep>& steps, const std::s
   return nullptr;
 }
 
+// The median of the rounds' own differences: the two programs of a round ran
+// within seconds of each other.
+double medianDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> differences;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) differences.push_back(a[i] - b[i]);
+  return median(differences);
+}
+
 // The steps of the trainer's timed start-up, each beside the same step of the
 // bare start-up where it has one, in the trainer's order.
 void printSteps(const Startups& startups) {
-  std::printf("\n| Step of the start-up, median of %zu | Trainer, timed build | bare_startup.exe | Difference |\n"
-              "|---|---:|---:|---:|\n",
+  std::printf("\n| Step of the start-up, median of %zu | Trainer, timed build | bare_startup.exe | Difference, "
+              "median of the rounds' own |\n|---|---:|---:|---:|\n",
               startups.timedMs.size());
   const auto ms = [](double value) { return format("%.1f ms", value); };
+  const auto difference = [](double value) { return format("%+.1f ms", value); };
   double timedSum = 0, floorSum = 0;
   for (const StartupStep& step : startups.timedSteps) {
     const double timed = median(step.ms);
     timedSum += timed;
     if (const StartupStep* floor = stepNamed(startups.floorSteps, step.name)) {
-      const double bare = median(floor->ms);
-      floorSum += bare;
-      row(step.name, ms(timed), ms(bare), format("%+.1f ms", timed - bare));
+      floorSum += median(floor->ms);
+      row(step.name, ms(timed), ms(median(floor->ms)), difference(medianDifference(step.ms, floor->ms)));
     } else {
-      row(step.name, ms(timed), "-", format("%+.1f ms", timed));
+      row(step.name, ms(timed), "-", difference(timed));
     }
   }
   for (const StartupStep& step : startups.floorSteps) {
     if (stepNamed(startups.timedSteps, step.name)) continue;
     floorSum += median(step.ms);
-    row(step.name, "-", ms(median(step.ms)), format("%+.1f ms", -median(step.ms)));
+    row(step.name, "-", ms(median(step.ms)), difference(-median(step.ms)));
   }
-  row("Sum of the steps' medians", ms(timedSum), ms(floorSum), format("%+.1f ms", timedSum - floorSum));
-  const double timedWhole = median(startups.timedMs), floorWhole = median(startups.floorMs);
-  row("Whole start-up, median", ms(timedWhole), ms(floorWhole), format("%+.1f ms", timedWhole - floorWhole));
+  row("Sum of the steps' medians", ms(timedSum), ms(floorSum), difference(timedSum - floorSum));
+  row("Whole start-up", ms(median(startups.timedMs)), ms(median(startups.floorMs)),
+      difference(medianDifference(startups.timedMs, startups.floorMs)));
   const StartupStep* firstConfig = stepNamed(startups.firstStartSteps, "config.ini");
   const StartupStep* laterConfig = stepNamed(startups.timedSteps, "config.ini");
   if (firstConfig && laterConfig) {
     row("config.ini on a first start (written, flushed, read), against a later start, median of " +
             std::to_string(firstConfig->ms.size()),
-        ms(median(firstConfig->ms)), "-", format("%+.1f ms", median(firstConfig->ms) - median(laterConfig->ms)));
+        ms(median(firstConfig->ms)), "-", difference(median(firstConfig->ms) - median(laterConfig->ms)));
   }
 }
 
@@ -101,6 +109,13 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
         format("%.0f ms", trainerStart), format("%.0f ms", floorStart), ratio(trainerStart, floorStart));
     row("Start-up against bare_startup.exe, fastest / slowest", range(startups->trainerMs),
         range(startups->floorMs), "");
+    // Each round starts every program once, within seconds: the median of the
+    // rounds' own ratios is the least touched by the machine's changing load.
+    std::vector<double> roundRatios;
+    for (std::size_t i = 0; i < startups->trainerMs.size() && i < startups->floorMs.size(); ++i)
+      roundRatios.push_back(startups->trainerMs[i] / startups->floorMs[i]);
+    row("Start-up against bare_startup.exe, median of the " + starts + " rounds' own ratios", "", "",
+        format("%.2f", median(roundRatios)));
     row("Start-up to a shown window against bare_window.exe, median of " + starts, format("%.0f ms", trainerStart),
         format("%.0f ms", windowStart), ratio(trainerStart, windowStart));
   }

@@ -10,6 +10,8 @@
 // it saw the window, the marks give the length of every step.
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -102,12 +104,24 @@ Startups measureStartups(const Setup& setup) {
     fs::remove(setup.work / "config.ini");
     startMarked(setup, "marrowkit_timed.exe", e2e::trainerTitle, &startups.firstStartSteps);
   }
-  for (int i = 0; i < setup.startups; ++i) {
-    startups.trainerMs.push_back(startMarked(setup, "marrowkit.exe", e2e::trainerTitle, nullptr).ms);
-    startups.floorMs.push_back(startMarked(setup, "bare_startup.exe", bareStartupTitle, &startups.floorSteps).ms);
-    startups.bareWindowMs.push_back(startMarked(setup, "bare_window.exe", bareWindowTitle, nullptr).ms);
-    startups.timedMs.push_back(
-        startMarked(setup, "marrowkit_timed.exe", e2e::trainerTitle, &startups.timedSteps).ms);
+  // A program started just after one that built a large window may find Wine
+  // still busy with that one's end: each round begins one program further on,
+  // so that every program comes after every other as often.
+  const std::function<void()> programs[] = {
+      [&] { startups.trainerMs.push_back(startMarked(setup, "marrowkit.exe", e2e::trainerTitle, nullptr).ms); },
+      [&] {
+        startups.floorMs.push_back(
+            startMarked(setup, "bare_startup.exe", bareStartupTitle, &startups.floorSteps).ms);
+      },
+      [&] { startups.bareWindowMs.push_back(startMarked(setup, "bare_window.exe", bareWindowTitle, nullptr).ms); },
+      [&] {
+        startups.timedMs.push_back(
+            startMarked(setup, "marrowkit_timed.exe", e2e::trainerTitle, &startups.timedSteps).ms);
+      },
+  };
+  constexpr int count = static_cast<int>(std::size(programs));
+  for (int round = 0; round < setup.startups; ++round) {
+    for (int i = 0; i < count; ++i) programs[(round + i) % count]();
   }
   return startups;
 }
