@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <string>
 
+#include "app/startup_marks.h"
 #include "app/window_events.h"
 #include "game/inject.h"
 #include "game/player_block.h"
@@ -32,8 +33,10 @@ void Trainer::fail(std::string_view message, int exitCode) {
 
 bool Trainer::InitHook() {
   EnableDebugPriv(session_);
+  MARROWKIT_STARTUP_MARK("debug privilege");
   session_.gamePid = FindProcess(session_.processes);
   session_.window.setStatus("JustCause2: " + std::to_string(session_.gamePid));
+  MARROWKIT_STARTUP_MARK("process snapshot");
   if (session_.gamePid == 0) {
     fail("Game not running, or process \"JustCause2.exe\" not accessible.", exitGameNotRunning);
     return false;
@@ -41,6 +44,7 @@ bool Trainer::InitHook() {
 
   // The start-up's one handle, lent to its own steps and closed at the end.
   auto hProc = session_.openGame();
+  MARROWKIT_STARTUP_MARK("open");
   if (!hProc->opened()) {
     fail("Process JustCause2.exe couldn't be opened for memory reading.", exitCannotOpenGame);
     return false;
@@ -49,13 +53,18 @@ bool Trainer::InitHook() {
     lifetime_.exitProcess(exitNoPlayerBlock);
     return false;
   }
+  MARROWKIT_STARTUP_MARK("player block");
   patch(session_, 0, 1);
+  MARROWKIT_STARTUP_MARK("crash fixes");
   checkPatchStatus(session_, *hProc);
+  MARROWKIT_STARTUP_MARK("read-back");
   testCodeInject(session_, *hProc);
   hProc.reset();
+  MARROWKIT_STARTUP_MARK("routines");
 
   keyBinds = keybinds();
   loadConfig(session_, configFiles_, configPath_.c_str());
+  MARROWKIT_STARTUP_MARK("config.ini");
   return true;
 }
 

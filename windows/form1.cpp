@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/startup_marks.h"
 #include "app/window_events.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
@@ -102,6 +103,7 @@ void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
 bool Form1::create(Trainer& trainer) {
   trainer_ = &trainer;
   applyDpi(systemDpi());
+  MARROWKIT_STARTUP_MARK("fonts");
   whiteSmoke_ = CreateSolidBrush(whiteSmoke);
 
   WNDCLASSEXW form{};
@@ -125,6 +127,7 @@ bool Form1::create(Trainer& trainer) {
   page.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   page.lpszClassName = pageClass;
   RegisterClassExW(&page);
+  MARROWKIT_STARTUP_MARK("window classes");
 
   const auto centred = [this] {
     const layout::Size client = layout::layoutClientSize(fonts_.cell());
@@ -152,14 +155,29 @@ bool Form1::create(Trainer& trainer) {
     SetWindowPos(hwnd_, nullptr, placed.left, placed.top, placed.right - placed.left,
                  placed.bottom - placed.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  MARROWKIT_STARTUP_MARK("window");
   InitializeComponent();
+  MARROWKIT_STARTUP_MARK("controls");
 
   if (!trainer_->InitHook()) return false;
   const std::wstring title(trainerTitle);
   SetWindowTextW(hwnd_, title.c_str());
-  // The activation handlers and the update timer are attached last.
+  // The lists' and panels' handlers, the activation handlers and the update
+  // timer are attached last. No input reaches a hidden window, and until
+  // then the start-up's marks and spawn texts reach the lists and panels
+  // without a subclass, which under Wine costs a call to its server for
+  // every message (the subclass is kept in a window property).
+  for (const auto& c : layout::controls()) {
+    if (c.kind == layout::Kind::panel) {
+      SetWindowSubclass(control(c.id), panelProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    } else if (const auto which = layout::listOf(c.id)) {
+      SetWindowSubclass(control(c.id), listProc, static_cast<UINT_PTR>(*which),
+                        reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
   started_ = true;
   SetTimer(hwnd_, updateTimerId, timerIntervalMs, nullptr);
+  MARROWKIT_STARTUP_MARK("title and timer");
   return true;
 }
 
@@ -200,8 +218,6 @@ void Form1::InitializeComponent() {
       }
     } else if (c.kind == layout::Kind::page && c.id == layout::pageIds[layout::pageCount - 1]) {
       placePages();
-    } else if (c.kind == layout::Kind::panel) {
-      SetWindowSubclass(hwnd, panelProc, 0, reinterpret_cast<DWORD_PTR>(this));
     } else if (const auto which = layout::listOf(c.id)) {
       for (const auto& item : layout::listItems(*which)) {
         const std::wstring itemText(item);
@@ -209,8 +225,6 @@ void Form1::InitializeComponent() {
                                         reinterpret_cast<LPARAM>(itemText.c_str()));
         SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), 0);
       }
-      SetWindowSubclass(hwnd, listProc, static_cast<UINT_PTR>(*which),
-                        reinterpret_cast<DWORD_PTR>(this));
     }
   }
   for (const auto& bar : layout::trackBars()) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/startup_marks.h"
 #include "app/trainer.h"
 #include "hotkeys/runtime_config_files.h"
 #include "windows/adapters.h"
@@ -44,9 +45,11 @@ marrowkit::NumberFormat userNumberFormat() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  MARROWKIT_STARTUP_MARK("start");
   INITCOMMONCONTROLSEX controls{sizeof(controls),
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
+  MARROWKIT_STARTUP_MARK("common controls");
 
   namespace win32 = marrowkit::win32;
   win32::Processes processes;
@@ -61,6 +64,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // The trainer only keeps the window; it is not used before create().
   marrowkit::Trainer trainer(processes, form, keyboard, desktop, sound, lifetime, configFiles);
   trainer.session().numberFormat = userNumberFormat();
+  MARROWKIT_STARTUP_MARK("number format");
   // A start-up that fails ends the process inside create(); false here means
   // that no window could be made at all.
   if (!form.create(trainer)) return 1;

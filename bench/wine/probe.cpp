@@ -9,11 +9,12 @@
 //
 //   bench_probe startup <runs> <window title> <program> [<argument>...]
 //     Starts the program <runs> times, one after another, and for each run
-//     writes "startup <run> <microseconds> <exit code>": the time from just
-//     before CreateProcessW to the first poll that finds a visible top-level
-//     window with that exact title, then the exit code after the window was
-//     sent WM_CLOSE. A run that fails writes "failed <run> <reason>" and ends
-//     the probe with exit code 1.
+//     writes "startup <run> <microseconds> <exit code> <started> <shown>":
+//     the time from just before CreateProcessW to the first poll that finds a
+//     visible top-level window with that exact title, the exit code after the
+//     window was sent WM_CLOSE, and the performance counter at those two
+//     moments (the system's, which the started program reads too). A run that
+//     fails writes "failed <run> <reason>" and ends the probe with exit code 1.
 //
 // Exit codes: 0 done, 1 a run failed, 3 bad usage.
 #include <windows.h>
@@ -119,9 +120,10 @@ int startup(int runs, const wchar_t* title, wchar_t** program, int programArgs) 
 
     const unsigned long long micros = static_cast<unsigned long long>(shown.QuadPart - started.QuadPart) *
                                       1000000ULL / static_cast<unsigned long long>(frequency.QuadPart);
-    char line[96];
-    emit(line, std::snprintf(line, sizeof line, "startup %d %llu %lu\n", run, micros,
-                             static_cast<unsigned long>(code)));
+    char line[160];
+    emit(line, std::snprintf(line, sizeof line, "startup %d %llu %lu %lld %lld\n", run, micros,
+                             static_cast<unsigned long>(code), static_cast<long long>(started.QuadPart),
+                             static_cast<long long>(shown.QuadPart)));
     Sleep(pauseBetweenRunsMs);
   }
   return 0;

@@ -4,7 +4,10 @@
 # work the trainer must do, in one run, and prints them as a table:
 #   - CPU per 20 ms tick, against bare_tick.exe (process snapshot, foreground
 #     test, 22 key polls);
-#   - start-up to a shown window, against bare_window.exe;
+#   - start-up to a shown window, against bare_startup.exe (the calls the
+#     start-up must make to the game and config.ini, then a bare window) and
+#     bare_window.exe, and the length of each step of the start-up, from the
+#     trainer's timed build (marrowkit_timed.exe) and bare_startup.exe;
 #   - hotkey down (xdotool) to the byte changed in the game, median and p99.
 # Not a test: it asserts nothing about speed, and test.sh does not run it.
 #
@@ -30,6 +33,8 @@ wine_session_require "$wine_loader" "$wine_server" Xvfb xdotool
 echo "bench: building the $arch Windows programs and the benchmark driver"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j2
+# The trainer's timed build is no part of the normal build.
+cmake --build --preset "$preset" -j2 --target marrowkit_timed
 cmake -S bench/wine/driver -B build/wine-bench/driver -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/wine-bench/driver -j2
 

@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   setup->prefix = prefix;
-  for (const char* exe : {"marrowkit.exe", "JustCause2.exe", "inspector.exe", "bare_tick.exe", "bare_window.exe",
-                          "bench_probe.exe"}) {
+  for (const char* exe : {"marrowkit.exe", "marrowkit_timed.exe", "JustCause2.exe", "inspector.exe", "bare_tick.exe",
+                          "bare_window.exe", "bare_startup.exe", "bench_probe.exe"}) {
     if (!fs::exists(setup->bin / exe)) {
       std::fprintf(stderr, "bench: %s is missing in %s\n", exe, setup->bin.c_str());
       return 1;
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         cpu = bench::measureTickCpu(*setup);
       }
       if (setup->startup) {
-        step("start-up to a shown window: the trainer and the bare window program");
+        step("start-up to a shown window: the trainer, its timed build, the bare start-up and the bare window");
         startups = bench::measureStartups(*setup);
       }
     }

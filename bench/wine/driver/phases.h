@@ -20,6 +20,7 @@ using e2e::Child;
 
 inline constexpr const char* bareTickTitle = "Bare tick";
 inline constexpr const char* bareWindowTitle = "Bare window";
+inline constexpr const char* bareStartupTitle = "Bare start-up";
 
 struct Setup {
   std::filesystem::path bin;     // the Windows programs of one architecture
@@ -73,8 +74,24 @@ TickCpu measureTickCpu(const Setup& setup);
 
 // --- start-up ---------------------------------------------------------------------
 
+// One step of a start-up timed by the program's own marks: its name (the
+// mark that ends it) and its length in each measured start.
+struct StartupStep {
+  std::string name;
+  std::vector<double> ms;
+};
+
 struct Startups {
-  std::vector<double> trainerMs, bareMs;  // the measured starts, without the warm-up
+  // The measured starts, without the warm-up: the trainer, the bare start-up
+  // (the same calls to the game and to config.ini, then a bare window), the
+  // bare window alone, and the trainer's timed build.
+  std::vector<double> trainerMs, floorMs, bareWindowMs, timedMs;
+  // From CreateProcessW to each mark of the program, and from the last mark
+  // to the window seen shown ("shown"), in the order of the first start.
+  std::vector<StartupStep> timedSteps, floorSteps;
+  // The timed build's steps on a first start, with no config.ini: it writes
+  // the default one and flushes it to the disk before reading it.
+  std::vector<StartupStep> firstStartSteps;
 };
 Startups measureStartups(const Setup& setup);
 

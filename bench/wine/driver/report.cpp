@@ -31,6 +31,56 @@ std::string range(const std::vector<double>& samples) {
   return format("%.0f", percentile(samples, 0)) + " / " + format("%.0f ms", percentile(samples, 100));
 }
 
+const StartupStep* stepNamed(const std::vector<StartupStep>& steps, const std::string& name) {
+  for (const StartupStep& step : steps)
+    if (step.name == name) return &step;
+  return nullptr;
+}
+
+// The median of the rounds' own differences: the two programs of a round ran
+// within seconds of each other.
+double medianDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> differences;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) differences.push_back(a[i] - b[i]);
+  return median(differences);
+}
+
+// The steps of the trainer's timed start-up, each beside the same step of the
+// bare start-up where it has one, in the trainer's order.
+void printSteps(const Startups& startups) {
+  std::printf("\n| Step of the start-up, median of %zu | Trainer, timed build | bare_startup.exe | Difference, "
+              "median of the rounds' own |\n|---|---:|---:|---:|\n",
+              startups.timedMs.size());
+  const auto ms = [](double value) { return format("%.1f ms", value); };
+  const auto difference = [](double value) { return format("%+.1f ms", value); };
+  double timedSum = 0, floorSum = 0;
+  for (const StartupStep& step : startups.timedSteps) {
+    const double timed = median(step.ms);
+    timedSum += timed;
+    if (const StartupStep* floor = stepNamed(startups.floorSteps, step.name)) {
+      floorSum += median(floor->ms);
+      row(step.name, ms(timed), ms(median(floor->ms)), difference(medianDifference(step.ms, floor->ms)));
+    } else {
+      row(step.name, ms(timed), "-", difference(timed));
+    }
+  }
+  for (const StartupStep& step : startups.floorSteps) {
+    if (stepNamed(startups.timedSteps, step.name)) continue;
+    floorSum += median(step.ms);
+    row(step.name, "-", ms(median(step.ms)), difference(-median(step.ms)));
+  }
+  row("Sum of the steps' medians", ms(timedSum), ms(floorSum), difference(timedSum - floorSum));
+  row("Whole start-up", ms(median(startups.timedMs)), ms(median(startups.floorMs)),
+      difference(medianDifference(startups.timedMs, startups.floorMs)));
+  const StartupStep* firstConfig = stepNamed(startups.firstStartSteps, "config.ini");
+  const StartupStep* laterConfig = stepNamed(startups.timedSteps, "config.ini");
+  if (firstConfig && laterConfig) {
+    row("config.ini on a first start (written, flushed, read), against a later start, median of " +
+            std::to_string(firstConfig->ms.size()),
+        ms(median(firstConfig->ms)), "-", difference(median(firstConfig->ms) - median(laterConfig->ms)));
+  }
+}
+
 }  // namespace
 
 void printReport(const Setup& setup, const Environment& environment, const ClockCheck& clocks,
@@ -52,10 +102,22 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
         format("%.1f", cpu->bareAlone.ticksPerSecond()), "");
   }
   if (startups) {
-    const double trainerStart = median(startups->trainerMs), bareStart = median(startups->bareMs);
-    row("Start-up to a shown window, median of " + std::to_string(startups->trainerMs.size()),
-        format("%.0f ms", trainerStart), format("%.0f ms", bareStart), ratio(trainerStart, bareStart));
-    row("Start-up, fastest / slowest", range(startups->trainerMs), range(startups->bareMs), "");
+    const std::string starts = std::to_string(startups->trainerMs.size());
+    const double trainerStart = median(startups->trainerMs);
+    const double floorStart = median(startups->floorMs), windowStart = median(startups->bareWindowMs);
+    row("Start-up to a shown window against bare_startup.exe, median of " + starts,
+        format("%.0f ms", trainerStart), format("%.0f ms", floorStart), ratio(trainerStart, floorStart));
+    row("Start-up against bare_startup.exe, fastest / slowest", range(startups->trainerMs),
+        range(startups->floorMs), "");
+    // Each round starts every program once, within seconds: the median of the
+    // rounds' own ratios is the least touched by the machine's changing load.
+    std::vector<double> roundRatios;
+    for (std::size_t i = 0; i < startups->trainerMs.size() && i < startups->floorMs.size(); ++i)
+      roundRatios.push_back(startups->trainerMs[i] / startups->floorMs[i]);
+    row("Start-up against bare_startup.exe, median of the " + starts + " rounds' own ratios", "", "",
+        format("%.2f", median(roundRatios)));
+    row("Start-up to a shown window against bare_window.exe, median of " + starts, format("%.0f ms", trainerStart),
+        format("%.0f ms", windowStart), ratio(trainerStart, windowStart));
   }
   if (hotkeys) {
     const std::string presses = std::to_string(hotkeys->latencyMs.size());
@@ -64,6 +126,8 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
     row("Hotkey F3 down to the changed byte in the game, p99 of " + presses,
         format("%.1f ms", percentile(hotkeys->latencyMs, 99)), "", "");
   }
+
+  if (startups) printSteps(*startups);
 
   std::printf("\nHow these were taken:\n");
   std::printf("- Clocks: Windows' system time under Wine (GetSystemTimePreciseAsFileTime) minus the host's\n"
@@ -82,8 +146,17 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
   }
   if (startups) {
     std::printf("- Start-up: from just before CreateProcessW in a probe inside the prefix to the first poll\n"
-                "  (every ~1 ms) that finds the window visible; the two programs took turns, after one\n"
-                "  warm-up start each. The trainer attaches to the game before it shows its window.\n");
+                "  (every ~1 ms) that finds the window visible; the programs took turns, after one warm-up\n"
+                "  start each. The trainer attaches to the game before it shows its window; bare_startup.exe\n"
+                "  makes the calls that attaching must make (privilege, snapshot, open, 2 reads, 10 writes\n"
+                "  through their own handle, 18 reads, 7 writes, config.ini read) and shows a bare window.\n"
+                "- Steps: the trainer's timed build (marrowkit_timed.exe, the same sources with the start-up's\n"
+                "  marks compiled in) and bare_startup.exe note the performance counter at the end of each\n"
+                "  step; \"start\" runs from CreateProcessW to WinMain (Wine's process start, the DLLs, the C\n"
+                "  runtime), \"shown\" from the last mark to the window seen visible. bare_startup.exe's first\n"
+                "  call into user32 (its \"window classes\") sets up Wine's display driver, which the trainer's\n"
+                "  common controls DLL does during its \"start\". The first starts: the timed build with no\n"
+                "  config.ini, after the warm-up starts.\n");
   }
   if (hotkeys) {
     std::printf("- Hotkey: %d presses of F3 (Infinite Ammo) with the trainer's window in front%s, after two\n"
