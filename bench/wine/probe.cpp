@@ -7,14 +7,21 @@
 //     (GetSystemTimePreciseAsFileTime, 100 ns units since 1601), so that the
 //     host can bracket it between two readings of its own clock.
 //
-//   bench_probe startup <runs> <window title> <program> [<argument>...]
+//   bench_probe startup <runs> <window class> <window title> <program> [<argument>...]
 //     Starts the program <runs> times, one after another, and for each run
 //     writes "startup <run> <microseconds> <exit code> <started> <shown>":
 //     the time from just before CreateProcessW to the first poll that finds a
-//     visible top-level window with that exact title, the exit code after the
-//     window was sent WM_CLOSE, and the performance counter at those two
-//     moments (the system's, which the started program reads too). A run that
-//     fails writes "failed <run> <reason>" and ends the probe with exit code 1.
+//     visible top-level window of that class with that exact title, the exit
+//     code after the window was sent WM_CLOSE, and the performance counter at
+//     those two moments (the system's, which the started program reads too).
+//     A run that fails writes "failed <run> <reason>" and ends the probe with
+//     exit code 1.
+//
+//     The class keeps the polls cheap: under Wine, looking for a title alone
+//     asks the Wine server for the text of every top-level window, a dozen
+//     calls every millisecond that the started program's own calls to the
+//     server would wait behind; with the class the server hands over only
+//     the windows of that class.
 //
 // Exit codes: 0 done, 1 a run failed, 3 bad usage.
 #include <windows.h>
@@ -63,19 +70,19 @@ int fail(int run, const char* reason, unsigned long code) {
   return 1;
 }
 
-HWND shownWindow(const wchar_t* title) {
-  HWND window = FindWindowW(nullptr, title);
+HWND shownWindow(const wchar_t* windowClass, const wchar_t* title) {
+  HWND window = FindWindowW(windowClass, title);
   return window && IsWindowVisible(window) ? window : nullptr;
 }
 
-int startup(int runs, const wchar_t* title, wchar_t** program, int programArgs) {
+int startup(int runs, const wchar_t* windowClass, const wchar_t* title, wchar_t** program, int programArgs) {
   std::wstring commandLine;
   for (int i = 0; i < programArgs; ++i) commandLine += (i ? L" " : L"") + quoted(program[i]);
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
 
   for (int run = 1; run <= runs; ++run) {
-    if (FindWindowW(nullptr, title)) return fail(run, "a window with the title is already there", 0);
+    if (FindWindowW(windowClass, title)) return fail(run, "a window with the title is already there", 0);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -90,7 +97,7 @@ int startup(int runs, const wchar_t* title, wchar_t** program, int programArgs) 
 
     HWND window = nullptr;
     for (;;) {
-      window = shownWindow(title);
+      window = shownWindow(windowClass, title);
       QueryPerformanceCounter(&shown);
       if (window) break;
       if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
@@ -133,7 +140,7 @@ int usage() {
   const char text[] =
       "usage:\n"
       "  bench_probe clock\n"
-      "  bench_probe startup <runs> <window title> <program> [<argument>...]\n";
+      "  bench_probe startup <runs> <window class> <window title> <program> [<argument>...]\n";
   emit(text, sizeof text - 1);
   return 3;
 }
@@ -142,11 +149,11 @@ int usage() {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 2 && std::wcscmp(argv[1], L"clock") == 0) return clock();
-  if (argc >= 5 && std::wcscmp(argv[1], L"startup") == 0) {
+  if (argc >= 6 && std::wcscmp(argv[1], L"startup") == 0) {
     wchar_t* end = nullptr;
     const long runs = std::wcstol(argv[2], &end, 10);
     if (*end != L'\0' || runs < 1 || runs > 1000) return usage();
-    return startup(static_cast<int>(runs), argv[3], argv + 4, argc - 4);
+    return startup(static_cast<int>(runs), argv[3], argv[4], argv + 5, argc - 5);
   }
   return usage();
 }

@@ -35,10 +35,23 @@ struct Start {
   long long startedCounter = 0, shownCounter = 0;
 };
 
-Start startOnce(const Setup& setup, const std::string& exe, const std::string& title) {
-  const e2e::RunResult result = e2e::run(
-      {setup.loader(), setup.exe("bench_probe.exe"), "startup", "1", title, windowsPath(setup.bin / exe)}, 120s,
-      setup.work);
+// A program, the class of its main window and that window's title.
+struct Program {
+  const char* exe;
+  const char* windowClass;
+  const char* title;
+};
+constexpr Program trainer{"marrowkit.exe", "Form1", e2e::trainerTitle};
+constexpr Program timedTrainer{"marrowkit_timed.exe", "Form1", e2e::trainerTitle};
+constexpr Program bareStartup{"bare_startup.exe", "BareStartup", bareStartupTitle};
+constexpr Program bareWindow{"bare_window.exe", "BareWindow", bareWindowTitle};
+
+Start startOnce(const Setup& setup, const Program& program) {
+  const std::string exe = program.exe;
+  const e2e::RunResult result =
+      e2e::run({setup.loader(), setup.exe("bench_probe.exe"), "startup", "1", program.windowClass, program.title,
+                windowsPath(setup.bin / exe)},
+               120s, setup.work);
   int run = 0, exitCode = -1;
   unsigned long long micros = 0;
   Start start;
@@ -81,12 +94,11 @@ void addSteps(const fs::path& marks, const Start& start, const std::string& exe,
   }
 }
 
-Start startMarked(const Setup& setup, const std::string& exe, const std::string& title,
-                  std::vector<StartupStep>* steps) {
+Start startMarked(const Setup& setup, const Program& program, std::vector<StartupStep>* steps) {
   const fs::path marks = setup.work / marksFile;
   fs::remove(marks);
-  const Start start = startOnce(setup, exe, title);
-  if (steps) addSteps(marks, start, exe, *steps);
+  const Start start = startOnce(setup, program);
+  if (steps) addSteps(marks, start, program.exe, *steps);
   return start;
 }
 
@@ -96,28 +108,19 @@ Startups measureStartups(const Setup& setup) {
   Startups startups;
   // The first start of each fills the caches and writes the trainer's config.ini;
   // then the timed build starts a few times without one.
-  startMarked(setup, "marrowkit.exe", e2e::trainerTitle, nullptr);
-  startMarked(setup, "bare_startup.exe", bareStartupTitle, nullptr);
-  startMarked(setup, "bare_window.exe", bareWindowTitle, nullptr);
-  startMarked(setup, "marrowkit_timed.exe", e2e::trainerTitle, nullptr);
+  for (const Program& program : {trainer, bareStartup, bareWindow, timedTrainer}) startMarked(setup, program, nullptr);
   for (int i = 0; i < firstStarts; ++i) {
     fs::remove(setup.work / "config.ini");
-    startMarked(setup, "marrowkit_timed.exe", e2e::trainerTitle, &startups.firstStartSteps);
+    startMarked(setup, timedTrainer, &startups.firstStartSteps);
   }
   // A program started just after one that built a large window may find Wine
   // still busy with that one's end: each round begins one program further on,
   // so that every program comes after every other as often.
   const std::function<void()> programs[] = {
-      [&] { startups.trainerMs.push_back(startMarked(setup, "marrowkit.exe", e2e::trainerTitle, nullptr).ms); },
-      [&] {
-        startups.floorMs.push_back(
-            startMarked(setup, "bare_startup.exe", bareStartupTitle, &startups.floorSteps).ms);
-      },
-      [&] { startups.bareWindowMs.push_back(startMarked(setup, "bare_window.exe", bareWindowTitle, nullptr).ms); },
-      [&] {
-        startups.timedMs.push_back(
-            startMarked(setup, "marrowkit_timed.exe", e2e::trainerTitle, &startups.timedSteps).ms);
-      },
+      [&] { startups.trainerMs.push_back(startMarked(setup, trainer, nullptr).ms); },
+      [&] { startups.floorMs.push_back(startMarked(setup, bareStartup, &startups.floorSteps).ms); },
+      [&] { startups.bareWindowMs.push_back(startMarked(setup, bareWindow, nullptr).ms); },
+      [&] { startups.timedMs.push_back(startMarked(setup, timedTrainer, &startups.timedSteps).ms); },
   };
   constexpr int count = static_cast<int>(std::size(programs));
   for (int round = 0; round < setup.startups; ++round) {
