@@ -19,7 +19,7 @@ std::uint32_t bigEndian(const Bytes& data, std::size_t at) {
          static_cast<std::uint32_t>(data.at(at + 2)) << 8 | data.at(at + 3);
 }
 
-// CRC-32 as the PNG specification defines it (reflected, polynomial
+// CRC-32 as PNG chunks carry it (reflected, polynomial
 // 0xEDB88320), one bit at a time.
 std::uint32_t referenceCrc(const std::uint8_t* data, std::size_t size) {
   std::uint32_t crc = 0xFFFFFFFFu;
