@@ -1,4 +1,4 @@
-// startupMark for the programs that the Wine benchmark times step by step:
+// The recorder of start-up marks for the programs that the Wine benchmark times step by step:
 // the trainer's timed build and bare_startup.exe. A mark keeps the performance
 // counter in memory; the marks are written only when the program ends through
 // its return from WinMain, to "startup_marks.txt" in the working directory, so
@@ -48,13 +48,18 @@ struct WriteAtExit {
   }
 } writeAtExit;
 
-}  // namespace
-
-void startupMark(const char* step) {
+void record(const char* step) {
   if (markCount == maxMarks) return;
   QueryPerformanceCounter(&marks[markCount].counter);
   marks[markCount].step = step;
   ++markCount;
 }
+
+// Installed during static initialisation, before the first mark.
+struct Install {
+  Install() { startupMarkSink = record; }
+} install;
+
+}  // namespace
 
 }  // namespace marrowkit
