@@ -14,12 +14,10 @@
 // Windows API only. Exit codes as the trainer's: 0 closed, 4 the game could
 // not be opened, 5 no game, 6 no player block. Each step leaves a mark
 // (startup_marks.cpp) named as the trainer's step that makes the same calls.
-#include <windows.h>
-#include <tlhelp32.h>
-
 #include <cstdint>
 
 #include "app/startup_marks.h"
+#include "bare_program.h"
 #include "game/addresses.h"
 #include "game/injected_routines.h"
 
@@ -27,18 +25,7 @@ namespace {
 
 namespace mk = marrowkit;
 
-constexpr wchar_t gameImage[] = L"JustCause2.exe";
 constexpr DWORD allAccess = 0x1FFFFF;
-
-// A byte-wise compare that ignores the case of ASCII letters, as the trainer's.
-bool isGameImage(const wchar_t* name) {
-  const wchar_t* want = gameImage;
-  for (; *name && *want; ++name, ++want) {
-    const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
-    if (fold(*name) != fold(*want)) return false;
-  }
-  return *name == *want;
-}
 
 void enableDebugPrivilege() {
   HANDLE token = nullptr;
@@ -50,19 +37,6 @@ void enableDebugPrivilege() {
     AdjustTokenPrivileges(token, FALSE, &request, sizeof request, nullptr, nullptr);
   }
   CloseHandle(token);
-}
-
-DWORD findGame() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
-  PROCESSENTRY32W entry;
-  entry.dwSize = sizeof entry;
-  DWORD found = 0;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
-    if (isGameImage(entry.szExeFile)) found = entry.th32ProcessID;
-  }
-  CloseHandle(snapshot);
-  return found;
 }
 
 LPVOID at(mk::GameAddress address) { return reinterpret_cast<LPVOID>(static_cast<std::uintptr_t>(address)); }
@@ -152,21 +126,13 @@ void readConfig() {
   CloseHandle(file);
 }
 
-LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   MARROWKIT_STARTUP_MARK("start");
   enableDebugPrivilege();
   MARROWKIT_STARTUP_MARK("debug privilege");
-  const DWORD pid = findGame();
+  const DWORD pid = bare::findGame();
   MARROWKIT_STARTUP_MARK("process snapshot");
   if (pid == 0) return 5;
   HANDLE game = OpenProcess(allAccess, FALSE, pid);
@@ -186,25 +152,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   readConfig();
   MARROWKIT_STARTUP_MARK("config.ini");
 
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = L"BareStartup";
-  if (!RegisterClassW(&windowClass)) return 1;
+  constexpr wchar_t className[] = L"BareStartup";
+  if (!bare::registerWindowClass(instance, className, bare::quitOnDestroy)) return 1;
   MARROWKIT_STARTUP_MARK("window classes");
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Bare start-up", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 240, 120, nullptr, nullptr, instance, nullptr);
+  HWND window = bare::createWindow(instance, className, L"Bare start-up");
   if (!window) return 1;
   MARROWKIT_STARTUP_MARK("window");
-  ShowWindow(window, showCommand);
-  UpdateWindow(window);
-
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return 0;
+  bare::show(window, showCommand);
+  return bare::runMessageLoop();
 }

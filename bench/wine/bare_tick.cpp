@@ -8,12 +8,10 @@
 // Windows API only. Exit codes: 0 closed, 5 no game at start, 25 game gone.
 // When closed it writes "ticks <count> <microseconds>" to standard output:
 // the ticks it ran and the time from the first to the last.
-#include <windows.h>
-#include <tlhelp32.h>
+#include "bare_program.h"
 
 namespace {
 
-constexpr wchar_t gameImage[] = L"JustCause2.exe";
 constexpr wchar_t gameTitle[] = L"Just Cause 2";
 constexpr wchar_t ownTitle[] = L"Bare tick";
 constexpr UINT_PTR tickTimer = 1;
@@ -33,22 +31,6 @@ LARGE_INTEGER firstTick{}, lastTick{};
 // Read by the compiler-proof sink below, so that no poll is optimised away.
 volatile SHORT keySink = 0;
 
-DWORD findGame() {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
-  PROCESSENTRY32W entry;
-  entry.dwSize = sizeof entry;
-  DWORD found = 0;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
-       more = Process32NextW(snapshot, &entry)) {
-    if (CompareStringOrdinal(entry.szExeFile, -1, gameImage, -1, TRUE) == CSTR_EQUAL) {
-      found = entry.th32ProcessID;
-    }
-  }
-  CloseHandle(snapshot);
-  return found;
-}
-
 // The game's window (its process and title) or any window of this program.
 bool hotkeysLive() {
   HWND front = GetForegroundWindow();
@@ -61,7 +43,7 @@ bool hotkeysLive() {
 }
 
 void tick() {
-  if (findGame() != gamePid) ExitProcess(25);
+  if (bare::findGame() != gamePid) ExitProcess(25);
   if (hotkeysLive()) {
     SHORT any = 0;
     for (const int key : boundKeys) any |= GetAsyncKeyState(key);
@@ -116,28 +98,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-  gamePid = findGame();
+  gamePid = bare::findGame();
   if (gamePid == 0) return 5;
 
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = L"BareTick";
-  if (!RegisterClassW(&windowClass)) return 1;
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, ownTitle, WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 240, 120, nullptr, nullptr, instance,
-                                nullptr);
+  constexpr wchar_t className[] = L"BareTick";
+  if (!bare::registerWindowClass(instance, className, windowProc)) return 1;
+  HWND window = bare::createWindow(instance, className, ownTitle);
   if (!window) return 1;
-  ShowWindow(window, showCommand);
-  UpdateWindow(window);
+  bare::show(window, showCommand);
   SetTimer(window, tickTimer, tickMilliseconds, nullptr);
-
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-  return 0;
+  return bare::runMessageLoop();
 }
