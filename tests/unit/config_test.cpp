@@ -44,6 +44,17 @@ struct ConfigTest : ::testing::Test {
   FakeWindow window;
   Session session{processes, window};
   fs::path dir;
+
+  // A window and session of their own, as at the next start: the bindings
+  // and the sound switch back at their defaults.
+  struct NextStart {
+    explicit NextStart(GameProcesses& processes) : session{processes, window} {
+      keyBinds = keybinds();
+      sounds = false;
+    }
+    FakeWindow window;
+    Session session;
+  };
   fs::path path;
 
   void SetUp() override {
@@ -190,12 +201,9 @@ TEST_F(ConfigTest, MissingFileIsCreatedWithCrLfLinesAndItsDefaultsApply) {
 TEST_F(ConfigTest, CreatedFileIsReadAgainOnTheNextStart) {
   load();
   const std::string written = fileBytes(path);
-  keyBinds = keybinds();
-  sounds = false;
-  FakeWindow freshWindow;
-  Session freshSession{processes, freshWindow};
-  loadConfig(freshSession, runtimeFiles, path.string().c_str());
-  expectDefaultsInForce(freshWindow);
+  NextStart next{processes};
+  loadConfig(next.session, runtimeFiles, path.string().c_str());
+  expectDefaultsInForce(next.window);
   EXPECT_EQ(fileBytes(path), written);
 }
 
@@ -375,21 +383,18 @@ const WriteCase writeCases[] = {
 TEST_F(ConfigTest, WritingFailuresLeaveNothingBehindAndTheDefaultsHold) {
   for (const WriteCase& c : writeCases) {
     SCOPED_TRACE(c.line);
-    keyBinds = keybinds();
-    sounds = false;
-    FakeWindow freshWindow;
-    Session freshSession{processes, freshWindow};
+    NextStart next{processes};
     FakeConfigFiles files;
     c.arrange(files);
-    loadConfig(freshSession, files, "config.ini");
+    loadConfig(next.session, files, "config.ini");
 
     if (c.inForce == InForce::defaults) {
-      expectDefaultsInForce(freshWindow);
+      expectDefaultsInForce(next.window);
     } else {
       for (int event = 0; event < keyEventCount; ++event)
         EXPECT_EQ(keyBinds.keys[event].keyCode, event == antiheat ? 0x76 : -1) << keyEventNames[event];
       EXPECT_FALSE(sounds);
-      for (int n = 1; n <= 9; ++n) EXPECT_EQ(freshWindow.text(spawnBox(n)), n == 3 ? "car12" : "") << n;
+      for (int n = 1; n <= 9; ++n) EXPECT_EQ(next.window.text(spawnBox(n)), n == 3 ? "car12" : "") << n;
     }
     EXPECT_EQ(files.bytes(), c.folderAfter);
     // What config.ini holds is on the disk before it takes the name.
@@ -600,19 +605,16 @@ const PartialReadCase partialReadCases[] = {
 TEST_F(ConfigTest, AReadErrorPartwayLeavesWhatWasReadWholeAndKeepsTheFile) {
   for (const PartialReadCase& c : partialReadCases) {
     SCOPED_TRACE(c.line);
-    keyBinds = keybinds();
-    sounds = false;
-    FakeWindow freshWindow;
-    Session freshSession{processes, freshWindow};
+    NextStart next{processes};
     FakeConfigFiles files;
     files.folder["config.ini"] = {*c.text, *c.text};
     files.bytesPerRead = c.bytesPerRead;
     files.readFailsAfterBytes = c.failsAfterBytes;
     files.readFailsAfterReads = c.failsAfterReads;
-    loadConfig(freshSession, files, "config.ini");
+    loadConfig(next.session, files, "config.ini");
 
     if (c.defaults) {
-      expectDefaultsInForce(freshWindow);
+      expectDefaultsInForce(next.window);
     } else {
       for (int event = 0; event < keyEventCount; ++event) {
         SCOPED_TRACE(keyEventNames[event]);
@@ -623,7 +625,7 @@ TEST_F(ConfigTest, AReadErrorPartwayLeavesWhatWasReadWholeAndKeepsTheFile) {
         EXPECT_FALSE(r.alt || r.ctrl);
       }
       EXPECT_FALSE(sounds);
-      for (int n = 1; n <= 9; ++n) EXPECT_EQ(freshWindow.text(spawnBox(n)), n == 3 ? c.box3 : "") << n;
+      for (int n = 1; n <= 9; ++n) EXPECT_EQ(next.window.text(spawnBox(n)), n == 3 ? c.box3 : "") << n;
     }
     EXPECT_EQ(files.bytes(), (std::map<std::string, std::string>{{"config.ini", *c.text}}));
     EXPECT_EQ(files.creates, 0);

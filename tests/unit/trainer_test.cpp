@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -28,6 +29,8 @@ using testing::fakeGamePid;
 using testing::fakeOtherPid;
 using testing::fakeTrainerPid;
 
+constexpr int vkF2 = 0x71;  // Windows' virtual-key code of F2
+
 // A stand-in world: player block chain, time and heat records.
 void loadWorld(FakeGame& game) {
   game.pokeValue<std::uint32_t>(playerStaticPointer, 0x02000000);
@@ -52,6 +55,18 @@ struct TrainerTest : ::testing::Test {
     keyBinds = keybinds();
   }
   void TearDown() override { keyBinds = keybinds(); }
+
+  // A trainer of its own, started on the loaded world with no key state left
+  // over and F2 bound to Infinite Health; null if its start-up failed.
+  std::unique_ptr<Trainer> startedWithF2() {
+    keyboard.down.clear();
+    keyboard.pressedSince.clear();
+    auto fresh = std::make_unique<Trainer>(processes, window, keyboard, desktop, sound, lifetime, configFiles);
+    loadWorld(game);
+    if (!fresh->InitHook()) return nullptr;
+    keyBinds.keys[infinitehealth].keyCode = vkF2;
+    return fresh;
+  }
 
   enum Front { nothing, gameWindow, trainerWindow, otherProgram, impostor };
   void putInFront(Front front) {
@@ -178,7 +193,6 @@ TEST_F(TrainerTest, HotkeysArePolledOnlyWhileTheGameOrTheTrainerIsInFront) {
 // bit. That press belonged to another program and fires nothing; a key held
 // down now, or tapped between two polls, does fire.
 TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
-  constexpr int vkF2 = 0x71;
   enum Press { tapped, held };
   struct Case {
     int line;
@@ -205,23 +219,19 @@ TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    keyboard.down.clear();
-    keyboard.pressedSince.clear();
-    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, configFiles};
-    loadWorld(game);
-    ASSERT_TRUE(fresh.InitHook());
-    keyBinds.keys[infinitehealth].keyCode = vkF2;
+    const std::unique_ptr<Trainer> fresh = startedWithF2();
+    ASSERT_NE(fresh, nullptr);
     const bool markedBefore = window.checked(CheckedList::trainer, 0);
 
     if (c.tickBefore) {
       putInFront(c.before);
-      fresh.TimerEventProcessor();
+      fresh->TimerEventProcessor();
       ASSERT_EQ(window.checked(CheckedList::trainer, 0), markedBefore);
     }
     if (c.press == tapped) keyboard.tap(vkF2);
     else keyboard.hold(vkF2);
     putInFront(c.now);
-    fresh.TimerEventProcessor();
+    fresh->TimerEventProcessor();
     EXPECT_EQ(window.checked(CheckedList::trainer, 0) != markedBefore, c.fires);
   }
 }
@@ -231,7 +241,6 @@ TEST_F(TrainerTest, APressFromWhileHotkeysWereNotLiveDoesNotFireLater) {
 // the game (or the trainer's own window) back in front. However long the
 // hotkeys were polled before, the press belonged to the other program.
 TEST_F(TrainerTest, APressInAnotherProgramAfterPollingDoesNotFireWhenTheGameIsBack) {
-  constexpr int vkF2 = 0x71;
   enum Key { untouched, tapped, held, released };
   struct Tick {
     Key key;      // what the key does before this tick
@@ -287,12 +296,8 @@ TEST_F(TrainerTest, APressInAnotherProgramAfterPollingDoesNotFireWhenTheGameIsBa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    keyboard.down.clear();
-    keyboard.pressedSince.clear();
-    Trainer fresh{processes, window, keyboard, desktop, sound, lifetime, configFiles};
-    loadWorld(game);
-    ASSERT_TRUE(fresh.InitHook());
-    keyBinds.keys[infinitehealth].keyCode = vkF2;
+    const std::unique_ptr<Trainer> fresh = startedWithF2();
+    ASSERT_NE(fresh, nullptr);
     for (std::size_t tick = 0; tick < c.ticks.size(); ++tick) {
       SCOPED_TRACE(::testing::Message() << "tick " << tick + 1);
       const Tick& t = c.ticks[tick];
@@ -304,7 +309,7 @@ TEST_F(TrainerTest, APressInAnotherProgramAfterPollingDoesNotFireWhenTheGameIsBa
       }
       putInFront(t.front);
       const bool markedBefore = window.checked(CheckedList::trainer, 0);
-      fresh.TimerEventProcessor();
+      fresh->TimerEventProcessor();
       EXPECT_EQ(window.checked(CheckedList::trainer, 0) != markedBefore, t.fires);
     }
   }

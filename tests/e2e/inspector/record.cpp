@@ -98,6 +98,15 @@ Record& Record::field(const char* name, const std::string& value) {
   return *this;
 }
 
+Record& Record::place(const RECT& rect, const RECT& client) {
+  return field("x", static_cast<long long>(rect.left))
+      .field("y", static_cast<long long>(rect.top))
+      .field("w", static_cast<long long>(rect.right - rect.left))
+      .field("h", static_cast<long long>(rect.bottom - rect.top))
+      .field("cw", static_cast<long long>(client.right))
+      .field("ch", static_cast<long long>(client.bottom));
+}
+
 Record& Record::hex(const char* name, unsigned long long value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llX", value);

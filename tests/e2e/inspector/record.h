@@ -41,6 +41,8 @@ class Record {
   Record& field(const char* name, unsigned long value) { return field(name, static_cast<long long>(value)); }
   Record& field(const char* name, long value) { return field(name, static_cast<long long>(value)); }
   Record& hex(const char* name, unsigned long long value);
+  // x, y, w and h of `rect`, then cw and ch, the size of the client area `client`.
+  Record& place(const RECT& rect, const RECT& client);
 
  private:
   std::string line_;

@@ -30,12 +30,7 @@ void describeControl(HWND top, HWND child) {
       .field("class", className(child))
       .field("visible", IsWindowVisible(child) ? 1 : 0)
       .field("enabled", IsWindowEnabled(child) ? 1 : 0)
-      .field("x", static_cast<long long>(rect.left))
-      .field("y", static_cast<long long>(rect.top))
-      .field("w", static_cast<long long>(rect.right - rect.left))
-      .field("h", static_cast<long long>(rect.bottom - rect.top))
-      .field("cw", static_cast<long long>(client.right))
-      .field("ch", static_cast<long long>(client.bottom))
+      .place(rect, client)
       .hex("style", static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE)))
       .hex("exstyle", static_cast<DWORD>(GetWindowLongW(child, GWL_EXSTYLE)));
   if (classIs(child, L"Edit")) record.field("limit", static_cast<long long>(sendValue(child, EM_GETLIMITTEXT)));
@@ -105,12 +100,7 @@ int cmdTree(const Args& a) {
       .hex("hwnd", reinterpret_cast<std::uintptr_t>(top))
       .field("pid", pid)
       .field("visible", IsWindowVisible(top) ? 1 : 0)
-      .field("x", static_cast<long long>(rect.left))
-      .field("y", static_cast<long long>(rect.top))
-      .field("w", static_cast<long long>(rect.right - rect.left))
-      .field("h", static_cast<long long>(rect.bottom - rect.top))
-      .field("cw", static_cast<long long>(client.right))
-      .field("ch", static_cast<long long>(client.bottom))
+      .place(rect, client)
       .hex("style", static_cast<DWORD>(GetWindowLongW(top, GWL_STYLE)));
   for (HWND child : descendants(top)) {
     describeControl(top, child);
