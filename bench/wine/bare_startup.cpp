@@ -13,7 +13,7 @@
 //
 // Windows API only. Exit codes as the trainer's: 0 closed, 4 the game could
 // not be opened, 5 no game, 6 no player block. Each step leaves a mark
-// (startup_marks.cpp) named as the trainer's step that makes the same calls.
+// (mark_recorder.cpp) named as the trainer's step that makes the same calls.
 #include <cstdint>
 
 #include "app/startup_marks.h"

@@ -5,7 +5,7 @@
 // turns, so that a change in the machine's load meets all of them alike.
 //
 // The trainer's timed build and the bare start-up leave a mark at the end of
-// each step of their start-up (bench/wine/startup_marks.cpp); with the probe's
+// each step of their start-up (bench/wine/mark_recorder.cpp); with the probe's
 // own reading of the same performance counter before CreateProcessW and when
 // it saw the window, the marks give the length of every step.
 #include <cstdio>
