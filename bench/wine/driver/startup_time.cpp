@@ -113,9 +113,8 @@ Startups measureStartups(const Setup& setup) {
     fs::remove(setup.work / "config.ini");
     startMarked(setup, timedTrainer, &startups.firstStartSteps);
   }
-  // A program started just after one that built a large window may find Wine
-  // still busy with that one's end: each round begins one program further on,
-  // so that every program comes after every other as often.
+  // Each round begins one program further on, so that no program always
+  // follows the same one.
   const std::function<void()> programs[] = {
       [&] { startups.trainerMs.push_back(startMarked(setup, trainer, nullptr).ms); },
       [&] { startups.floorMs.push_back(startMarked(setup, bareStartup, &startups.floorSteps).ms); },
