@@ -70,9 +70,12 @@ ClassStyle classStyleOf(const layout::Control& control) {
 Form1::Form1(HINSTANCE instance, FontMaker& fonts) : instance_(instance), fonts_(fonts) {}
 
 Form1::~Form1() {
-  // The controls go before the fonts that they use.
-  if (hwnd_) DestroyWindow(hwnd_);
+  destroy();
   if (whiteSmoke_) DeleteObject(whiteSmoke_);
+}
+
+void Form1::destroy() {
+  if (hwnd_) DestroyWindow(hwnd_);
 }
 
 Form1* Form1::of(HWND anyWindowOfTheForm) {
@@ -100,7 +103,7 @@ void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
   }
 }
 
-bool Form1::create(Trainer& trainer) {
+Form1::OpenWindow Form1::create(Trainer& trainer) {
   trainer_ = &trainer;
   applyDpi(systemDpi());
   MARROWKIT_STARTUP_MARK("fonts");
@@ -147,7 +150,7 @@ bool Form1::create(Trainer& trainer) {
   hwnd_ = CreateWindowExW(exStyle, formClass, L"", style, placed.left, placed.top,
                           placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
                           instance_, this);
-  if (!hwnd_) return false;
+  if (!hwnd_) return {*this, false};
   // A monitor whose DPI is not the system's gets the layout at its own.
   if (const int dpi = windowDpi(); dpi != fonts_.dpi()) {
     applyDpi(dpi);
@@ -159,7 +162,7 @@ bool Form1::create(Trainer& trainer) {
   InitializeComponent();
   MARROWKIT_STARTUP_MARK("controls");
 
-  if (!trainer_->InitHook()) return false;
+  if (!trainer_->InitHook()) return {*this, false};
   const std::wstring title(trainerTitle);
   SetWindowTextW(hwnd_, title.c_str());
   // The lists' and panels' handlers, the activation handlers and the update
@@ -178,7 +181,7 @@ bool Form1::create(Trainer& trainer) {
   started_ = true;
   SetTimer(hwnd_, updateTimerId, timerIntervalMs, nullptr);
   MARROWKIT_STARTUP_MARK("title and timer");
-  return true;
+  return {*this, true};
 }
 
 void Form1::show(int showCommand) {
