@@ -48,9 +48,9 @@ void buttonClicked(Session& session, int controlId) {
   }
 }
 
-void textChanged(Session& session, int controlId) {
+void textChanged(Session& session, EditorMemory& editor, int controlId) {
   const auto changed = layout::textBoxOf(controlId);
-  if (changed && layout::isValueBox(*changed)) checkValue(session, *changed);
+  if (changed && layout::isValueBox(*changed)) checkValue(session, editor, *changed);
 }
 
 bool bringsNewPosition(SliderMove move) {

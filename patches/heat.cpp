@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/addresses.h"
+#include "game/process_access.h"
 #include "patches/lists.h"
 #include "patches/patch_writes.h"
 #include "tools/editor.h"
@@ -45,7 +46,7 @@ bool editFloat(Session& session, TextBox box) {
   }
 
   if (!recordKnown) {
-    session.couldntWrite();
+    couldntWrite(session);
     return false;
   }
   const bool activeWritten = hProc->writeValue(record + heat_record::active, active);
@@ -55,7 +56,7 @@ bool editFloat(Session& session, TextBox box) {
     return true;
   }
   // A level without its active flag is not the edit the user asked for.
-  session.couldntWrite();
+  couldntWrite(session);
   return false;
 }
 

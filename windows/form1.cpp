@@ -328,7 +328,7 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void Form1::onCommand(int controlId, int code) {
-  if (code == EN_CHANGE) textChanged(trainer_->session(), controlId);
+  if (code == EN_CHANGE) textChanged(trainer_->session(), trainer_->editor(), controlId);
   if (code == BN_CLICKED) buttonClicked(trainer_->session(), controlId);
 }
 

@@ -194,12 +194,12 @@ TEST(WindowEventsTest, AValueBoxTakesBackTextThatIsNoNumberAndASpawnBoxTakesAny)
   World w(everythingMapped());
   w.window.onTextChanged = nullptr;  // the raw text first, then its event by hand
   w.window.setText(TextBox::money, "12");
-  textChanged(w.session, id::money_box);
+  textChanged(w.session, w.editor, id::money_box);
   w.window.setText(TextBox::money, "12x");
-  textChanged(w.session, id::money_box);
+  textChanged(w.session, w.editor, id::money_box);
   EXPECT_EQ(w.window.text(TextBox::money), "12");
   w.window.setText(spawnBox(3), "x");
-  textChanged(w.session, id::spawnBox1 + 2);
+  textChanged(w.session, w.editor, id::spawnBox1 + 2);
   EXPECT_EQ(w.window.text(spawnBox(3)), "x");
   EXPECT_TRUE(w.game.accesses.empty());
 }
