@@ -360,8 +360,6 @@ void Form1::setStatus(std::string_view text) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-std::string Form1::status() const { return win32::toAnsi(win32::windowText(control(id::status))); }
-
 void Form1::setPlayerBoxText(std::string_view text) {
   SetWindowTextW(control(id::player_box), win32::fromAnsi(text).c_str());
 }

@@ -54,7 +54,6 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
 
   // TrainerWindow
   void setStatus(std::string_view text) override;
-  std::string status() const override;
   void setPlayerBoxText(std::string_view text) override;
   std::string text(TextBox box) const override;
   void setText(TextBox box, std::string_view text) override;
