@@ -84,8 +84,8 @@ Form1* Form1::of(HWND anyWindowOfTheForm) {
                                                     GWLP_USERDATA));
 }
 
-int Form1::scaleX(int v) const { return layout::scaled({v, 0, 0, 0}, fonts_.scale()).x; }
-int Form1::scaleY(int v) const { return layout::scaled({0, v, 0, 0}, fonts_.scale()).y; }
+int Form1::scaleX(int v) const { return scaling::scaled({v, 0, 0, 0}, fonts_.scale()).x; }
+int Form1::scaleY(int v) const { return scaling::scaled({0, v, 0, 0}, fonts_.scale()).y; }
 
 HWND Form1::control(int controlId) const {
   const auto found = controls_.find(controlId);
@@ -133,7 +133,7 @@ Form1::OpenWindow Form1::create(Trainer& trainer) {
   MARROWKIT_STARTUP_MARK("window classes");
 
   const auto centred = [this] {
-    const layout::Size client = layout::layoutClientSize(fonts_.cell());
+    const scaling::Size client = scaling::layoutClientSize(fonts_.cell());
     const RECT frame = frameFor(client.width, client.height, fonts_.dpi());
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
@@ -192,7 +192,7 @@ void Form1::show(int showCommand) {
 HWND Form1::createControl(const layout::Control& c) {
   const ClassStyle cs = classStyleOf(c);
   HWND parent = c.parent == 0 ? hwnd_ : control(c.parent);
-  const layout::Rect r = layout::scaled(c.rect, fonts_.scale());
+  const layout::Rect r = scaling::scaled(c.rect, fonts_.scale());
   const std::wstring text(c.text);
   HWND hwnd = CreateWindowExW(cs.exStyle, cs.className, text.c_str(), cs.style, r.x, r.y, r.width,
                               r.height, parent,

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "app/layout.h"
+#include "app/scaling.h"
 #include "app/trainer.h"
 #include "app/window_fonts.h"
 #include "platform/fonts.h"
