@@ -242,9 +242,6 @@ void Form1::InitializeComponent() {
   lastFocus_ = control(id::player_box);
 }
 
-// The pages lie over the tab's display area. The tab control's own window
-// region leaves that area out, so repainting the tab never paints over the
-
 // ---------------------------------------------------------------- messages
 
 LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
