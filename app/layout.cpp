@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/version.h"
+#include "patches/lists.h"
 
 namespace marrowkit::layout {
 
@@ -93,23 +94,6 @@ constexpr std::array<TrackBarSettings, 2> trackBarTable{{
     {id::trackBar1, 0, 24, 18, 1, 1, 5},
     {id::trackBar2, 25, 25000, 25, 500, 1, 5},
 }};
-
-constexpr std::array<std::wstring_view, trainerItemCount> trainerItems = {
-    L"Infinite Health",     L"Infinite Ammo", L"Strong Rope",      L"Multiple Ropes",
-    L"Invisible Crosshair", L"Anti-Heat",     L"Resist Explosions"};
-constexpr std::array<std::wstring_view, trainerItemCount> trainerHelp = {
-    L"You have infinite health! Jump off some mountains!",
-    L"Never run out of ammunition with this helpful patch.",
-    L"String some cars together, your rope can never break!",
-    L"You can act out your wildest fantasies with multirope! As many ropes as you want.",
-    L"Wanna take screenshots without the crosshair? YOU CAN.",
-    L"Heat won't increase any more! It's a jungle out there.",
-    L"Rico won't get thrown around. Remember, cool guys don't look at explosions!"};
-constexpr std::array<std::wstring_view, timeItemCount> timeItems = {L"Freeze Time of Day",
-                                                                     L"200x Speed"};
-constexpr std::array<std::wstring_view, timeItemCount> timeHelp = {
-    L"Time of day will be frozen! Perhaps you like the view from the mountains?",
-    L"Where we're going, we don't need eyes to speed...up time!"};
 
 struct BoxControl {
   TextBox box;
@@ -205,17 +189,9 @@ std::optional<CheckedList> listOf(int controlId) {
   return std::nullopt;
 }
 
-std::span<const std::wstring_view> listItems(CheckedList list) {
-  if (list == CheckedList::trainer) return trainerItems;
-  return timeItems;
-}
-
 Hover hoverHelp(CheckedList list, int item) {
-  const std::span<const std::wstring_view> help =
-      list == CheckedList::trainer ? std::span<const std::wstring_view>(trainerHelp)
-                                   : std::span<const std::wstring_view>(timeHelp);
-  if (item < 0 || item >= static_cast<int>(help.size())) return {-1, welcomeText};
-  return {item, help[static_cast<std::size_t>(item)]};
+  if (const auto row = findListItem(list, item)) return {item, row->help};
+  return {-1, welcomeText};
 }
 
 int itemUnderPointer(std::uint32_t itemFromPoint, int itemCount) {

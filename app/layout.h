@@ -92,14 +92,14 @@ bool isValueBox(TextBox box);
 
 int listControl(CheckedList list);
 std::optional<CheckedList> listOf(int id);
-std::span<const std::wstring_view> listItems(CheckedList list);
 
 extern const std::wstring_view welcomeText;
 extern const std::wstring_view hourScale;
 extern const std::wstring_view creditText;
 
 // Hover help: what the list selects and what the help panel shows when the
-// pointer is over item `item` (-1: over no item).
+// pointer is over item `item` (-1: over no item). The items and their help
+// are the rows of patches/lists.h.
 struct Hover {
   int selection;  // -1: no selection
   std::wstring_view help;

@@ -23,12 +23,11 @@ inline constexpr TextBox spawnBox(int n) {  // n = 1..9
   return static_cast<TextBox>(static_cast<int>(TextBox::spawn1) + n - 1);
 }
 
+// The two checked lists; their items are the rows of patches/lists.h.
 enum class CheckedList {
-  trainer,  // checkedListBox1, seven items
-  time,     // checkedListBox2, two items
+  trainer,  // checkedListBox1, on the "Trainer" tab
+  time,     // checkedListBox2, on the "Time" tab
 };
-inline constexpr int trainerItemCount = 7;
-inline constexpr int timeItemCount = 2;
 
 // The core's only way to show anything. Every slot is called by the core on
 // the window's thread, from a handler of the window's own or from the timer;

@@ -4,6 +4,7 @@
 
 #include "app/startup_marks.h"
 #include "app/window_events.h"
+#include "patches/lists.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
 
@@ -222,8 +223,8 @@ void Form1::InitializeComponent() {
     } else if (c.kind == layout::Kind::page && c.id == layout::pageIds[layout::pageCount - 1]) {
       placePages();
     } else if (const auto which = layout::listOf(c.id)) {
-      for (const auto& item : layout::listItems(*which)) {
-        const std::wstring itemText(item);
+      for (const ListItem& item : itemsOf(*which)) {
+        const std::wstring itemText(item.text);
         const auto index = SendMessageW(hwnd, LB_ADDSTRING, 0,
                                         reinterpret_cast<LPARAM>(itemText.c_str()));
         SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), 0);

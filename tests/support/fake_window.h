@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "patches/lists.h"
 #include "platform/window.h"
 
 namespace marrowkit::testing {

@@ -254,18 +254,16 @@ TEST(HoverHelp, ItemUnderThePointerIsSelectedAndExplained) {
 
 TEST(HoverHelp, EveryItemHasItsOwnHelp) {
   for (CheckedList list : {CheckedList::trainer, CheckedList::time}) {
-    const auto items = listItems(list);
-    EXPECT_EQ(static_cast<int>(items.size()),
-              list == CheckedList::trainer ? trainerItemCount : timeItemCount);
+    const int count = list == CheckedList::trainer ? 7 : 2;
     std::set<std::wstring_view> helps;
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+    for (int i = 0; i < count; ++i) {
       const Hover hover = hoverHelp(list, i);
+      EXPECT_EQ(hover.selection, i);
       EXPECT_NE(hover.help, welcomeText);
       EXPECT_TRUE(helps.insert(hover.help).second);
     }
+    EXPECT_EQ(hoverHelp(list, count).selection, -1);
   }
-  EXPECT_EQ(listItems(CheckedList::trainer)[5], L"Anti-Heat");
-  EXPECT_EQ(listItems(CheckedList::time)[1], L"200x Speed");
 }
 
 TEST(HoverHelp, DecodesTheListsAnswerForAPoint) {

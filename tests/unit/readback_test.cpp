@@ -13,6 +13,7 @@
 #include "app/window_events.h"
 #include "game/addresses.h"
 #include "patches/patch.h"
+#include "patches/item_check.h"
 #include "patches/readback.h"
 #include "support/documented_game.h"
 #include "support/fake_world.h"

@@ -126,7 +126,7 @@ TEST(CheckedListItems, HoldTheCheckBoxAndTheFramedTextAndFitTheirList) {
   const struct {
     int id;
     int items;
-  } lists[] = {{id::checkedListBox1, trainerItemCount}, {id::checkedListBox2, timeItemCount}};
+  } lists[] = {{id::checkedListBox1, 7}, {id::checkedListBox2, 2}};  // the items each list shows
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ", " << c.dpi << " DPI");
     const int item = listItemHeight(c.metrics);
@@ -147,7 +147,7 @@ TEST(CheckedListItems, BothTimeItemsFitTheTimeList) {
   const Control* list = findControl(id::checkedListBox2);
   ASSERT_NE(list, nullptr);
   const int inside = list->rect.height - 2 * clientEdge;
-  EXPECT_GE(inside, timeItemCount * listItemHeight({5, 13, true, 312}));
+  EXPECT_GE(inside, 2 * listItemHeight({5, 13, true, 312}));
 }
 
 TEST(FontPixelHeight, RoundsAsMulDivDoes) {
