@@ -165,46 +165,6 @@ TEST(LayoutTexts, HourScaleNumbersStandAtTheirColumns) {
   EXPECT_EQ(hourScale, expected);
 }
 
-TEST(LayoutButtons, EachButtonDoesItsOwnJob) {
-  using B = ButtonAction;
-  const struct {
-    int line;
-    int button;
-    B::What what;
-    TextBox box;
-    int hour;
-  } cases[] = {
-      {__LINE__, id::button1, B::editInteger, TextBox::money, 0},
-      {__LINE__, id::button2, B::editInteger, TextBox::chaos, 0},
-      {__LINE__, id::button3, B::editInteger, TextBox::weapon, 0},
-      {__LINE__, id::button4, B::editInteger, TextBox::vehicle, 0},
-      {__LINE__, id::button5, B::editInteger, TextBox::armor, 0},
-      {__LINE__, id::button6, B::editFloat, TextBox::heat, 0},
-      {__LINE__, id::button8, B::presetTime, TextBox::money, 6},
-      {__LINE__, id::button9, B::presetTime, TextBox::money, 12},
-      {__LINE__, id::button10, B::presetTime, TextBox::money, 18},
-      {__LINE__, id::button11, B::presetTime, TextBox::money, 24},
-      {__LINE__, id::spawnButton1, B::spawn, TextBox::spawn1, 0},
-      {__LINE__, id::spawnButton1 + 4, B::spawn, TextBox::spawn5, 0},
-      {__LINE__, id::spawnButton1 + 8, B::spawn, TextBox::spawn9, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    const auto action = buttonAction(c.button);
-    ASSERT_TRUE(action.has_value());
-    EXPECT_EQ(action->what, c.what);
-    if (c.what == B::presetTime) {
-      EXPECT_EQ(action->hour, c.hour);
-    } else {
-      EXPECT_EQ(action->box, c.box);
-    }
-  }
-  for (int other : {+id::label1, +id::tabControl1, +id::money_box, +id::trackBar1, 0}) {
-    SCOPED_TRACE(other);
-    EXPECT_FALSE(buttonAction(other).has_value());
-  }
-}
-
 TEST(LayoutBoxes, EveryBoxMapsToItsControlAndBack) {
   std::set<int> ids;
   for (int i = 0; i < textBoxCount; ++i) {

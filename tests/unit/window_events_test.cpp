@@ -66,8 +66,15 @@ TEST(WindowEventsTest, EachButtonWritesWhatItsLabelNames) {
       {__LINE__, id::button9, hour, 12, true},  // Noon
       {__LINE__, id::button10, hour, 18, true},  // Dusk
       {__LINE__, id::button11, hour, 24, true},  // Night
+      // spawnButtonN spawns what spawnBoxN names, "car2N".
       {__LINE__, id::spawnButton1, vehicleSlot, 21, false},
+      {__LINE__, id::spawnButton1 + 1, vehicleSlot, 22, false},
+      {__LINE__, id::spawnButton1 + 2, vehicleSlot, 23, false},
+      {__LINE__, id::spawnButton1 + 3, vehicleSlot, 24, false},
       {__LINE__, id::spawnButton1 + 4, vehicleSlot, 25, false},
+      {__LINE__, id::spawnButton1 + 5, vehicleSlot, 26, false},
+      {__LINE__, id::spawnButton1 + 6, vehicleSlot, 27, false},
+      {__LINE__, id::spawnButton1 + 7, vehicleSlot, 28, false},
       {__LINE__, id::spawnButton1 + 8, vehicleSlot, 29, false},
   };
   for (const ButtonCase& c : cases) {
