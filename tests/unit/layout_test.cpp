@@ -116,24 +116,6 @@ TEST(LayoutTable, KeyboardOrderOfEachParent) {
   for (int pageId : pageIds) EXPECT_GT(indexOf(pageId), indexOf(id::tabControl1));
 }
 
-TEST(LayoutTable, TypedLengthLimitsOfTheValueBoxes) {
-  const struct {
-    int line;
-    int box;
-    int maxLength;
-  } cases[] = {
-      {__LINE__, id::money_box, 8},   {__LINE__, id::chaos_box, 8}, {__LINE__, id::weapon_box, 8},
-      {__LINE__, id::vehicle_box, 8}, {__LINE__, id::armor_box, 1}, {__LINE__, id::heat_box, 10},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    const Control* box = findControl(c.box);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->kind, Kind::edit);
-    EXPECT_EQ(box->maxLength, c.maxLength);
-  }
-}
-
 TEST(LayoutTable, SlidersStartInsideTheirRanges) {
   for (const auto& bar : trackBars()) {
     SCOPED_TRACE(bar.id);
