@@ -28,6 +28,12 @@ void toggle(Session& session, SoundPlayer& sound, CheckedList list, int i) {
   if (sounds) sound.play(window.checked(list, i) ? "beep" : "clack");
 }
 
+// Whether a slider notification brings a position not yet written: the end
+// of a move and the release after a drag repeat one already written.
+bool bringsNewPosition(SliderMove move) {
+  return move != SliderMove::endTrack && move != SliderMove::thumbPosition;
+}
+
 }  // namespace
 
 void buttonClicked(Session& session, int controlId) {
@@ -52,10 +58,6 @@ void buttonClicked(Session& session, int controlId) {
 void textChanged(Session& session, EditorMemory& editor, int controlId) {
   const auto changed = layout::textBoxOf(controlId);
   if (changed && layout::isValueBox(*changed)) checkValue(session, editor, *changed);
-}
-
-bool bringsNewPosition(SliderMove move) {
-  return move != SliderMove::endTrack && move != SliderMove::thumbPosition;
 }
 
 void sliderMoved(Session& session, int controlId, SliderMove move, int position) {

@@ -26,9 +26,6 @@ enum class SliderMove {
 void buttonClicked(Session& session, int controlId);
 // The text of the box with this control id changed, typed or set.
 void textChanged(Session& session, EditorMemory& editor, int controlId);
-// Whether a slider notification brings a position not yet written: the end
-// of a move and the release after a drag repeat one already written.
-bool bringsNewPosition(SliderMove move);
 // The user moved the slider with this control id; `position` is where it is now.
 void sliderMoved(Session& session, int controlId, SliderMove move, int position);
 
