@@ -1,9 +1,9 @@
 #include "app/layout.h"
 
 #include <array>
-#include <cmath>
 
 #include "app/version.h"
+#include "patches/lists.h"
 
 namespace marrowkit::layout {
 
@@ -94,23 +94,6 @@ constexpr std::array<TrackBarSettings, 2> trackBarTable{{
     {id::trackBar1, 0, 24, 18, 1, 1, 5},
     {id::trackBar2, 25, 25000, 25, 500, 1, 5},
 }};
-
-constexpr std::array<std::wstring_view, trainerItemCount> trainerItems = {
-    L"Infinite Health",     L"Infinite Ammo", L"Strong Rope",      L"Multiple Ropes",
-    L"Invisible Crosshair", L"Anti-Heat",     L"Resist Explosions"};
-constexpr std::array<std::wstring_view, trainerItemCount> trainerHelp = {
-    L"You have infinite health! Jump off some mountains!",
-    L"Never run out of ammunition with this helpful patch.",
-    L"String some cars together, your rope can never break!",
-    L"You can act out your wildest fantasies with multirope! As many ropes as you want.",
-    L"Wanna take screenshots without the crosshair? YOU CAN.",
-    L"Heat won't increase any more! It's a jungle out there.",
-    L"Rico won't get thrown around. Remember, cool guys don't look at explosions!"};
-constexpr std::array<std::wstring_view, timeItemCount> timeItems = {L"Freeze Time of Day",
-                                                                     L"200x Speed"};
-constexpr std::array<std::wstring_view, timeItemCount> timeHelp = {
-    L"Time of day will be frozen! Perhaps you like the view from the mountains?",
-    L"Where we're going, we don't need eyes to speed...up time!"};
 
 struct BoxControl {
   TextBox box;
@@ -206,84 +189,15 @@ std::optional<CheckedList> listOf(int controlId) {
   return std::nullopt;
 }
 
-std::span<const std::wstring_view> listItems(CheckedList list) {
-  if (list == CheckedList::trainer) return trainerItems;
-  return timeItems;
-}
-
 Hover hoverHelp(CheckedList list, int item) {
-  const std::span<const std::wstring_view> help =
-      list == CheckedList::trainer ? std::span<const std::wstring_view>(trainerHelp)
-                                   : std::span<const std::wstring_view>(timeHelp);
-  if (item < 0 || item >= static_cast<int>(help.size())) return {-1, welcomeText};
-  return {item, help[static_cast<std::size_t>(item)]};
+  if (const auto row = findListItem(list, item)) return {item, row->help};
+  return {-1, welcomeText};
 }
 
 int itemUnderPointer(std::uint32_t itemFromPoint, int itemCount) {
   if ((itemFromPoint >> 16) != 0) return -1;
   const int item = static_cast<int>(itemFromPoint & 0xFFFF);
   return item < itemCount ? item : -1;
-}
-
-Scale fontScale(int averageCharWidth, int charHeight) {
-  if (averageCharWidth <= 0 || charHeight <= 0) return {};
-  return {static_cast<double>(averageCharWidth) / designCharWidth,
-          static_cast<double>(charHeight) / designCharHeight};
-}
-
-CharCell charCell(const FontMetrics& metrics) {
-  CharCell cell{metrics.averageCharWidth, metrics.height};
-  if (metrics.variablePitch) {
-    const int letters = static_cast<int>(scaleLetters.size());
-    const int whole = metrics.letterExtent / letters;
-    const int rest = metrics.letterExtent % letters;
-    const bool up = 2 * rest > letters || (2 * rest == letters && whole % 2 != 0);
-    cell.width = whole + (up ? 1 : 0);
-  }
-  return cell;
-}
-
-Scale fontScale(const FontMetrics& metrics) {
-  const CharCell cell = charCell(metrics);
-  return fontScale(cell.width, cell.height);
-}
-
-int listItemHeight(const FontMetrics& metrics) {
-  constexpr int designFontHeight = designCharHeight;
-  return (metrics.height > 0 ? metrics.height : designFontHeight) + 2;
-}
-
-int fontPixelHeight(int centiPoints, int dpi) {
-  constexpr long long centiPointsPerInch = 7200;
-  const long long product = static_cast<long long>(centiPoints) * dpi;
-  const long long half = centiPointsPerInch / 2;
-  return static_cast<int>(product >= 0 ? (product + half) / centiPointsPerInch
-                                       : -((-product + half) / centiPointsPerInch));
-}
-
-Size layoutClientSize(CharCell cell) {
-  const Rect client = scaled({0, 0, clientWidth, clientHeight}, fontScale(cell.width, cell.height));
-  return {client.width, client.height};
-}
-
-std::optional<Size> dpiScaledWindowSize(Size pendingWindow, Size frameNow, CharCell from, CharCell to,
-                                        Size frameAtNewDpi) {
-  if (to.width <= 0 || to.height <= 0) return std::nullopt;
-  const Size client{pendingWindow.width - frameNow.width, pendingWindow.height - frameNow.height};
-  const Size layoutBefore = layoutClientSize(from);
-  const Size layoutAfter = layoutClientSize(to);
-  // A client of the layout's own size comes out at exactly the new layout's.
-  const auto along = [](int now, int before, int after) {
-    return static_cast<int>(std::lround(static_cast<double>(now) * after / before));
-  };
-  return Size{along(client.width, layoutBefore.width, layoutAfter.width) + frameAtNewDpi.width,
-              along(client.height, layoutBefore.height, layoutAfter.height) + frameAtNewDpi.height};
-}
-
-Rect scaled(const Rect& rect, Scale scale) {
-  auto along = [](int v, double factor) { return static_cast<int>(std::lround(v * factor)); };
-  return {along(rect.x, scale.x), along(rect.y, scale.y), along(rect.width, scale.x),
-          along(rect.height, scale.y)};
 }
 
 }  // namespace marrowkit::layout

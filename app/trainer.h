@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/lifetime.h"
 #include "platform/session.h"
+#include "tools/editor.h"
 
 namespace marrowkit {
 
@@ -33,6 +34,7 @@ class Trainer : private HotkeyEvents {
           std::string configPath = "config.ini");
 
   Session& session() { return session_; }
+  EditorMemory& editor() { return editor_; }
   SoundPlayer& sound() { return sound_; }
 
   // Start-up, before the window is first shown. Returns false when it ended
@@ -54,6 +56,7 @@ class Trainer : private HotkeyEvents {
   void fire(int event) override;
 
   Session session_;
+  EditorMemory editor_;
   Keyboard& keyboard_;
   Desktop& desktop_;
   SoundPlayer& sound_;

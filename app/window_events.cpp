@@ -4,7 +4,8 @@
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "patches/heat.h"
-#include "patches/readback.h"
+#include "patches/item_check.h"
+#include "patches/lists.h"
 #include "tools/editor.h"
 #include "tools/spawn.h"
 #include "tools/time_of_day.h"
@@ -25,6 +26,12 @@ void toggle(Session& session, SoundPlayer& sound, CheckedList list, int i) {
   window.select(list, i);
   markClicked(session, list, i);
   if (sounds) sound.play(window.checked(list, i) ? "beep" : "clack");
+}
+
+// Whether a slider notification brings a position not yet written: the end
+// of a move and the release after a drag repeat one already written.
+bool bringsNewPosition(SliderMove move) {
+  return move != SliderMove::endTrack && move != SliderMove::thumbPosition;
 }
 
 }  // namespace
@@ -48,13 +55,9 @@ void buttonClicked(Session& session, int controlId) {
   }
 }
 
-void textChanged(Session& session, int controlId) {
+void textChanged(Session& session, EditorMemory& editor, int controlId) {
   const auto changed = layout::textBoxOf(controlId);
-  if (changed && layout::isValueBox(*changed)) checkValue(session, *changed);
-}
-
-bool bringsNewPosition(SliderMove move) {
-  return move != SliderMove::endTrack && move != SliderMove::thumbPosition;
+  if (changed && layout::isValueBox(*changed)) checkValue(session, editor, *changed);
 }
 
 void sliderMoved(Session& session, int controlId, SliderMove move, int position) {

@@ -5,6 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/session.h"
+#include "tools/editor.h"
 
 namespace marrowkit {
 
@@ -24,10 +25,7 @@ enum class SliderMove {
 // The button with this control id was clicked.
 void buttonClicked(Session& session, int controlId);
 // The text of the box with this control id changed, typed or set.
-void textChanged(Session& session, int controlId);
-// Whether a slider notification brings a position not yet written: the end
-// of a move and the release after a drag repeat one already written.
-bool bringsNewPosition(SliderMove move);
+void textChanged(Session& session, EditorMemory& editor, int controlId);
 // The user moved the slider with this control id; `position` is where it is now.
 void sliderMoved(Session& session, int controlId, SliderMove move, int position);
 

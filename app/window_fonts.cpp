@@ -13,18 +13,18 @@ void WindowFonts::applyDpi(int dpi, Controls& controls) {
   dpi_ = dpi;
   dialog_ = maker_.make(layout::dialogFont, dpi);
   status_ = maker_.make(layout::statusFont, dpi);
-  metrics_ = dialog_ ? maker_.measure(dialog_) : layout::FontMetrics{};
+  metrics_ = dialog_ ? maker_.measure(dialog_) : FontMetrics{};
   controls.useFonts(dialog_, status_);
   // Only now that no control holds them any more.
   if (oldDialog) maker_.release(oldDialog);
   if (oldStatus) maker_.release(oldStatus);
 }
 
-layout::CharCell WindowFonts::cellAt(int dpi) {
+scaling::CharCell WindowFonts::cellAt(int dpi) {
   if (dpi == dpi_ && dialog_) return cell();
   const Font font = maker_.make(layout::dialogFont, dpi);
   if (!font) return {};
-  const layout::CharCell found = layout::charCell(maker_.measure(font));
+  const scaling::CharCell found = scaling::charCell(maker_.measure(font));
   maker_.release(font);
   return found;
 }

@@ -2,7 +2,7 @@
 // seam, handed to the controls, and released once no control holds them.
 #pragma once
 
-#include "app/layout.h"
+#include "app/scaling.h"
 #include "platform/fonts.h"
 
 namespace marrowkit {
@@ -28,21 +28,21 @@ class WindowFonts {
 
   // The dialog font's cell at another DPI, from a font made for the question
   // and released before the answer.
-  layout::CharCell cellAt(int dpi);
+  scaling::CharCell cellAt(int dpi);
 
   int dpi() const { return dpi_; }
   Font dialog() const { return dialog_; }
   Font status() const { return status_; }
-  const layout::FontMetrics& metrics() const { return metrics_; }
-  layout::Scale scale() const { return layout::fontScale(metrics_); }
-  layout::CharCell cell() const { return layout::charCell(metrics_); }
+  const FontMetrics& metrics() const { return metrics_; }
+  scaling::Scale scale() const { return scaling::fontScale(metrics_); }
+  scaling::CharCell cell() const { return scaling::charCell(metrics_); }
 
  private:
   FontMaker& maker_;
   int dpi_ = 0;
   Font dialog_ = nullptr;
   Font status_ = nullptr;
-  layout::FontMetrics metrics_;
+  FontMetrics metrics_;
 };
 
 }  // namespace marrowkit

@@ -62,11 +62,9 @@ struct PatchDefinition {
     while (n < maxWrites && writeSlots[n].applied.size != 0) ++n;
     return {writeSlots.data(), n};
   }
-  constexpr const PatchWrite& gateWrite() const {
-    for (const PatchWrite& w : writes())
-      if (w.gate) return w;
-    return writeSlots[0];
-  }
+  // An operation of several writes tests its first and stops there on
+  // failure, so the gate is always the first write (checked below).
+  constexpr const PatchWrite& gateWrite() const { return writeSlots[0]; }
 };
 
 namespace catalogue_rows {
@@ -133,5 +131,14 @@ inline constexpr std::array<PatchDefinition, patchCount> patchCatalogue = [] {
              {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00})}},
   }};
 }();
+
+static_assert([] {
+  for (const PatchDefinition& p : patchCatalogue) {
+    if (p.writes().empty() || !p.writes()[0].gate) return false;
+    for (const PatchWrite& w : p.writes().subspan(1))
+      if (w.gate) return false;
+  }
+  return true;
+}(), "every patch's gate is its first write, and only that");
 
 }  // namespace marrowkit

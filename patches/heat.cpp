@@ -3,12 +3,31 @@
 #include <string>
 
 #include "game/addresses.h"
+#include "game/process_access.h"
+#include "patches/catalogue.h"
 #include "patches/lists.h"
 #include "patches/patch_writes.h"
 #include "tools/editor.h"
 #include "tools/number_rules.h"
 
 namespace marrowkit {
+namespace {
+
+// Anti-Heat's item: the one whose patch also puts the heat at zero. Only
+// where it stands, so that its texts stay in the lists' table alone.
+struct ItemPlace {
+  CheckedList list;
+  int index;
+  int patchId;
+};
+constexpr ItemPlace antiHeatItem = [] {
+  for (const ListItem& item : listItemTable)
+    if (patchCatalogue[static_cast<std::size_t>(item.patchId)].resetsHeat)
+      return ItemPlace{item.list, item.index, item.patchId};
+  return ItemPlace{};  // not reached: the read-back's check of the rows fails first
+}();
+
+}  // namespace
 
 bool editFloat(Session& session, TextBox box) {
   if (box != TextBox::heat) return false;
@@ -45,7 +64,7 @@ bool editFloat(Session& session, TextBox box) {
   }
 
   if (!recordKnown) {
-    session.couldntWrite();
+    couldntWrite(session);
     return false;
   }
   const bool activeWritten = hProc->writeValue(record + heat_record::active, active);
@@ -55,7 +74,7 @@ bool editFloat(Session& session, TextBox box) {
     return true;
   }
   // A level without its active flag is not the edit the user asked for.
-  session.couldntWrite();
+  couldntWrite(session);
   return false;
 }
 

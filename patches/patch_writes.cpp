@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/addresses.h"
+#include "game/process_access.h"
 #include "patches/catalogue.h"
 
 namespace marrowkit {
@@ -37,7 +38,7 @@ PatchOutcome writePatch(Session& session, int SEL, bool apply) {
   if (uses(definition, PatchBase::timeRecord)) {
     timeRecord = readPointer(*hProc, timeAddress);
     if (!timeRecord) {
-      session.couldntWrite();
+      couldntWrite(session);
       return PatchOutcome::refused;
     }
   }
@@ -54,7 +55,7 @@ PatchOutcome writePatch(Session& session, int SEL, bool apply) {
     const PatchBytes& bytes = w.bytes(apply);
     if (hProc->write(address, bytes.data.data(), bytes.size)) continue;
     if (w.gate) {
-      session.couldntWrite();
+      couldntWrite(session);
       return PatchOutcome::refused;
     }
     // Keep going: the remaining writes are independent, and a half-made
@@ -67,7 +68,7 @@ PatchOutcome writePatch(Session& session, int SEL, bool apply) {
 
 void reportPatch(Session& session, int SEL, bool apply, PatchOutcome outcome) {
   if (outcome == PatchOutcome::partial) {
-    session.couldntWrite();
+    couldntWrite(session);
     return;
   }
   if (outcome != PatchOutcome::made) return;  // nothing to say, or said already

@@ -1,24 +1,45 @@
 #include "patches/readback.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 
 #include "game/addresses.h"
 #include "patches/catalogue.h"
 #include "patches/lists.h"
-#include "patches/patch.h"
 #include "tools/number_rules.h"
 
 namespace marrowkit {
 namespace {
 
+// The list items' rows against the catalogue and the order of the read-back,
+// so that a row that cannot work does not compile.
+constexpr bool rowsHold() {
+  std::size_t onePatchResetsHeat = 0;
+  for (std::size_t row = 0; row < std::size(listItemTable); ++row) {
+    const ListItem& item = listItemTable[row];
+    // The trainer list's rows, then the time list's, each numbered from 0 in order.
+    if (item.list != (row < trainerItemCount ? CheckedList::trainer : CheckedList::time)) return false;
+    const bool firstOfList = row == 0 || listItemTable[row - 1].list != item.list;
+    if (item.index != (firstOfList ? 0 : listItemTable[row - 1].index + 1)) return false;
+    if (item.patchId < 1 || item.patchId >= patchCount) return false;  // 0: the crash fixes
+    const PatchWrite& gate = patchCatalogue[static_cast<std::size_t>(item.patchId)].gateWrite();
+    if (item.probeWidth == 0 || item.probeWidth > gate.applied.size) return false;
+    // A probe into the time record is read while the read-back holds that record.
+    if ((gate.base == PatchBase::timeRecord) != (item.step == ReadBackStep::inTimeRecord)) return false;
+    if (gate.base == PatchBase::playerEntity) return false;  // the read-back holds no entity
+    for (std::size_t other = 0; other < row; ++other)
+      if (listItemTable[other].patchId == item.patchId) return false;  // one item per patch
+    onePatchResetsHeat += patchCatalogue[static_cast<std::size_t>(item.patchId)].resetsHeat;
+  }
+  return onePatchResetsHeat == 1;
+}
+static_assert(rowsHold(), "a list item row does not fit its list, its patch or the read-back");
+
 // Marks the item when the game holds the leading bytes of its patch's
 // applied gate; a failed read leaves the mark alone.
 void probe(Session& session, GameMemory& hProc, const ListItem& item, GameAddress recordBase) {
   const PatchWrite& gate = patchCatalogue[static_cast<std::size_t>(item.patchId)].gateWrite();
-  const std::size_t width = std::min(item.probeWidth, gate.applied.size);
+  const std::size_t width = item.probeWidth;  // within the gate's bytes: see rowsHold
   std::array<std::uint8_t, PatchBytes::capacity> found{};
   const GameAddress address = gate.base == PatchBase::fixed ? gate.address : recordBase + gate.address;
   if (!hProc.read(address, found.data(), width)) return;
@@ -26,9 +47,11 @@ void probe(Session& session, GameMemory& hProc, const ListItem& item, GameAddres
   session.window.mirrorMark(item.list, item.index, applied);
 }
 
-void probeItem(Session& session, GameMemory& hProc, CheckedList list, int index,
-               GameAddress recordBase = 0) {
-  if (auto item = findListItem(list, index)) probe(session, hProc, *item, recordBase);
+// Probes every item whose row puts it at this step of the read-back, in the
+// order of the rows.
+void probeStep(Session& session, GameMemory& hProc, ReadBackStep step, GameAddress recordBase = 0) {
+  for (const ListItem& item : listItems())
+    if (item.step == step) probe(session, hProc, item, recordBase);
 }
 
 struct ValueBox {
@@ -52,16 +75,11 @@ void showHour(TrainerWindow& window, float hour) {
   // Below zero or not a number: the slider has no place for it and stays put.
 }
 
-void itemCheck(Session& session, CheckedList list, int index, bool newMark) {
-  if (auto item = findListItem(list, index)) patch(session, item->patchId, newMark ? 1 : 0);
-}
-
 }  // namespace
 
 void checkPatchStatus(Session& session, GameMemory& hProc) {
   TrainerWindow& window = session.window;
-  // Items 0 to 5 first; "Resist Explosions" (item 6) is read last.
-  for (int index = 0; index < 6; ++index) probeItem(session, hProc, CheckedList::trainer, index);
+  probeStep(session, hProc, ReadBackStep::beforeValues);
 
   for (const ValueBox& value : valueBoxes) {
     std::int32_t number = 0;
@@ -80,21 +98,12 @@ void checkPatchStatus(Session& session, GameMemory& hProc) {
 
   std::uint32_t timeRecord = 0;
   if (hProc.readValue(timeAddress, timeRecord)) {
-    probeItem(session, hProc, CheckedList::time, 0, timeRecord);
-    probeItem(session, hProc, CheckedList::time, 1, timeRecord);
+    probeStep(session, hProc, ReadBackStep::inTimeRecord, timeRecord);
     float hour = 0;
     if (hProc.readValue(timeRecord + time_record::hour, hour)) showHour(window, hour);
   }
 
-  probeItem(session, hProc, CheckedList::trainer, 6);
-}
-
-void checkedListBox1_ItemCheck(Session& session, int index, bool newMark) {
-  itemCheck(session, CheckedList::trainer, index, newMark);
-}
-
-void checkedListBox2_ItemCheck(Session& session, int index, bool newMark) {
-  itemCheck(session, CheckedList::time, index, newMark);
+  probeStep(session, hProc, ReadBackStep::last);
 }
 
 }  // namespace marrowkit

@@ -30,11 +30,15 @@ class FontMaker {
   using Font = void*;  // an HFONT on Windows
   virtual ~FontMaker() = default;
 
-  // The font of `spec` at `dpi`; nullptr when it could not be made.
+  // Called by the window's fonts at start and on each change of DPI: the
+  // font of `spec` at `dpi`, owned by the caller until release(); nullptr
+  // when it could not be made (the window then lays out at design scale).
   virtual Font make(const FontSpec& spec, int dpi) = 0;
-  // Metrics of a font that make() returned.
+  // Called right after make(): the metrics of a font that make() returned and
+  // that is not yet released. Changes nothing.
   virtual FontMetrics measure(Font font) = 0;
-  // Gives back a font that make() returned; no control may still hold it.
+  // Called once per font that make() returned, when no control holds it any
+  // more: gives it back. The font may not be used after.
   virtual void release(Font font) = 0;
 };
 

@@ -6,13 +6,17 @@
 
 namespace marrowkit {
 
+// Asked only while the game's window or the trainer's is in front.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // GetAsyncKeyState(vk) != 0: down now, or pressed since the last call.
+  // Called by the polling, once per bound key and tick, and to forget stale
+  // presses: true when key `vk` is down now or was pressed since it was last
+  // asked (GetAsyncKeyState(vk) != 0). Asking takes that press away.
   virtual bool keyPressed(int vk) = 0;
-  // Bit 0x8000 of GetAsyncKeyState(vk) (Shift 0x10, Alt 0x12, Ctrl 0x11): the
-  // modifier as it is now, whichever program has the keyboard.
+  // Called by the polling for a key that is pressed: whether the modifier
+  // `vk` (Shift 0x10, Alt 0x12, Ctrl 0x11) is down now, whichever program has
+  // the keyboard (bit 0x8000 of GetAsyncKeyState). Remembers nothing.
   virtual bool modifierDown(int vk) = 0;
 };
 
@@ -30,15 +34,20 @@ struct ForegroundWindow {
 class Desktop {
  public:
   virtual ~Desktop() = default;
+  // Called by the trainer on every tick, to know whether the hotkeys are
+  // live: the window in front now; process 0 when none is.
   virtual ForegroundWindow foreground() = 0;
-  // The trainer's own process.
+  // Called with foreground(): the trainer's own process id, never 0.
   virtual ProcessId ownProcess() = 0;
 };
 
 class SoundPlayer {
  public:
   virtual ~SoundPlayer() = default;
-  // Starts one of the program's WAVE resources ("beep", "clack") and returns at once.
+  // Called by a hotkey's list toggle while sounds are on: starts one of the
+  // program's WAVE resources ("beep", "clack"), cutting off one still
+  // playing, and returns at once. A sound that cannot be played is not heard;
+  // nothing is reported.
   virtual void play(const char* resourceName) = 0;
 };
 

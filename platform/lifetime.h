@@ -6,8 +6,10 @@ namespace marrowkit {
 class Lifetime {
  public:
   virtual ~Lifetime() = default;
-  // Ends the process at once with this exit code. (A fake may return; the
-  // trainer then does nothing more in the interrupted operation.)
+  // Called by the trainer when the start-up fails (exit codes 4, 5, 6) and
+  // when the game has gone (25): ends the process at once with `code`,
+  // running no destructors and no handler. A fake may return; the trainer
+  // then does nothing more in the operation that called it.
   virtual void exitProcess(int code) = 0;
 };
 

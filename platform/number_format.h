@@ -6,11 +6,13 @@
 
 namespace marrowkit {
 
+// Read once by the front end before the start-up and not changed after; the
+// defaults are the invariant culture's. Every token is ANSI text.
 struct NumberFormat {
-  std::string positiveSign = "+";
-  std::string negativeSign = "-";
-  std::string decimalSeparator = ".";
-  std::string groupSeparator = ",";
+  std::string positiveSign = "+";      // never empty
+  std::string negativeSign = "-";      // never empty
+  std::string decimalSeparator = ".";  // never empty
+  std::string groupSeparator = ",";    // may be empty: no group separator
 };
 
 }  // namespace marrowkit

@@ -23,38 +23,61 @@ inline constexpr TextBox spawnBox(int n) {  // n = 1..9
   return static_cast<TextBox>(static_cast<int>(TextBox::spawn1) + n - 1);
 }
 
+// The two checked lists; their items are the rows of patches/lists.h.
 enum class CheckedList {
-  trainer,  // checkedListBox1, seven items
-  time,     // checkedListBox2, two items
+  trainer,  // checkedListBox1, on the "Trainer" tab
+  time,     // checkedListBox2, on the "Time" tab
 };
-inline constexpr int trainerItemCount = 7;
-inline constexpr int timeItemCount = 2;
 
-// Texts are 8-bit text in the system's ANSI code page.
+// The core's only way to show anything. Every slot is called by the core on
+// the window's thread, from a handler of the window's own or from the timer;
+// none calls back into the core but setText (the box's text-changed event) and
+// none touches the game. Texts are 8-bit text in the system's ANSI code page.
 class TrainerWindow {
  public:
   virtual ~TrainerWindow() = default;
 
-  // Replaces the whole status line.
+  // Called by every operation that reports: replaces the whole status line
+  // with `text` (no history; a text too long for the line is cut off).
   virtual void setStatus(std::string_view text) = 0;
-  virtual std::string status() const = 0;
+  // Called by the start-up once the player block is found: the read-only box
+  // under the tabs shows `text`. Raises no event.
   virtual void setPlayerBoxText(std::string_view text) = 0;
 
+  // Called by the editor, the heat edit and a spawn: what `box` holds now,
+  // typed or set, whole (the typed limit does not cut it).
   virtual std::string text(TextBox box) const = 0;
-  // Puts text into a box. A change of text raises the box's text-changed
-  // event (checkValue) as typing does; the text it already holds raises nothing.
+  // Called by the read-back, the editor and the configuration step: puts
+  // `text` into `box`, whole, past its typed limit. A change raises the box's
+  // text-changed event (checkValue) before this returns, as typing does; the
+  // text the box already holds raises nothing.
   virtual void setText(TextBox box, std::string_view text) = 0;
+  // Called by checkValue after it put a text back: the caret goes after the
+  // last character of `box`. Changes no text and raises nothing.
   virtual void moveCaretToEnd(TextBox box) = 0;
 
+  // Called by the lists' rules and the heat edit: whether item `index` of
+  // `list` shows its check mark now. `index` is a row of the list's items
+  // (patches/lists.h).
   virtual bool checked(CheckedList list, int index) const = 0;
-  // Shows a mark. What a click on it does is the core's (app/window_events.h).
+  // Called by the read-back, the heat edit and, after an item's handler has
+  // run, by changeMark: item `index` shows `marked`. It only shows the mark:
+  // it raises no mark-change event and calls no patch; what a click on an
+  // item does is the core's (app/window_events.h).
   virtual void mirrorMark(CheckedList list, int index, bool marked) = 0;
+  // Called by a hotkey's toggle before it changes the mark: item `index` of
+  // `list` becomes the selected (highlighted) item. Changes no mark, raises
+  // no event.
   virtual void select(CheckedList list, int index) = 0;
 
-  // Moves the hour slider (trackBar1) without raising its scroll event.
+  // Called by the read-back and the time presets: the hour slider (trackBar1)
+  // moves to `hour`, 0 to 24, without raising its scroll event, so that
+  // setting it never writes the hour.
   virtual void setHourSlider(int hour) = 0;
 
-  // The modal error box: caption "Error!", OK, exclamation icon, no owner.
+  // Called by the start-up on a fatal failure, just before the process ends:
+  // the modal error box with `text`, caption "Error!", OK, exclamation icon,
+  // no owner. Returns when the user has closed it.
   virtual void showErrorBox(std::string_view text) = 0;
 };
 

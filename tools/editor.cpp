@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/addresses.h"
+#include "game/process_access.h"
 #include "tools/number_rules.h"
 
 namespace marrowkit {
@@ -30,8 +31,6 @@ const IntegerField* findIntegerField(TextBox box) {
     if (field.box == box) return &field;
   return nullptr;
 }
-
-std::size_t slot(TextBox box) { return static_cast<std::size_t>(box); }
 
 }  // namespace
 
@@ -60,11 +59,11 @@ void edit(Session& session, TextBox box) {
   if (hProc->writeValue(session.playerBlockAddress + field->offset, value)) {
     window.setStatus(field->edited);
   } else {
-    session.couldntWrite();
+    couldntWrite(session);
   }
 }
 
-void checkValue(Session& session, TextBox box) {
+void checkValue(Session& session, EditorMemory& memory, TextBox box) {
   TrainerWindow& window = session.window;
   const std::string text = window.text(box);
   const NumberFormat& format = session.numberFormat;
@@ -87,7 +86,7 @@ void checkValue(Session& session, TextBox box) {
       return;  // the spawn boxes take any text
   }
 
-  std::string& last = session.lastAcceptedText[slot(box)];
+  std::string& last = memory.lastAcceptedText[static_cast<std::size_t>(box)];
   if (accepted) {
     last = text;
     return;

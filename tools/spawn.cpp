@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/addresses.h"
+#include "game/process_access.h"
 #include "tools/editor.h"
 #include "tools/spawn_text.h"
 
@@ -29,7 +30,7 @@ void spawn(Session& session, TextBox box) {
   if (idWritten && static_cast<std::uint8_t>(request.vehicleId) != emptySlot) {
     hProc->writeValue(vehicleIdAddress, emptySlot);
   }
-  session.couldntWrite();
+  couldntWrite(session);
 }
 
 }  // namespace marrowkit

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/addresses.h"
+#include "game/process_access.h"
 #include "tools/number_rules.h"
 
 namespace marrowkit {
@@ -11,7 +12,7 @@ void setTimeOfDay(Session& session, float VAL, int EXPERIMENTAL) {
   auto hProc = session.openGame();
   std::uint32_t record = 0;
   if (!hProc->readValue(timeAddress, record) || !hProc->writeValue(record + time_record::hour, VAL)) {
-    session.couldntWrite();
+    couldntWrite(session);
     return;
   }
   const std::string hour = formatGeneral(VAL, session.numberFormat);

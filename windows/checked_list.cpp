@@ -113,7 +113,7 @@ void Form1::setHelp(std::wstring_view text) {
 
 void Form1::onMeasureItem(MEASUREITEMSTRUCT& item) const {
   if (item.CtlType == ODT_LISTBOX) {
-    item.itemHeight = static_cast<UINT>(layout::listItemHeight(fonts_.metrics()));
+    item.itemHeight = static_cast<UINT>(scaling::listItemHeight(fonts_.metrics()));
   }
 }
 

@@ -54,11 +54,11 @@ RECT Form1::frameFor(int width, int height, int dpi) const {
 void Form1::layOut() {
   for (const auto& c : layout::controls()) {
     if (c.kind == layout::Kind::page) continue;  // placePages puts them over the tab
-    const layout::Rect r = layout::scaled(c.rect, fonts_.scale());
+    const layout::Rect r = scaling::scaled(c.rect, fonts_.scale());
     SetWindowPos(control(c.id), nullptr, r.x, r.y, r.width, r.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (layout::listOf(c.id)) {
-      SendMessageW(control(c.id), LB_SETITEMHEIGHT, 0, layout::listItemHeight(fonts_.metrics()));
+      SendMessageW(control(c.id), LB_SETITEMHEIGHT, 0, scaling::listItemHeight(fonts_.metrics()));
     }
   }
   placePages();
@@ -92,7 +92,7 @@ bool Form1::onGetDpiScaledSize(int dpi, SIZE& size) {
   // system's whatever it was told, and so the answer stays the layout's under both.
   const RECT frameNow = frameFor(0, 0, fonts_.dpi());
   const RECT frame = frameFor(0, 0, dpi);
-  const std::optional<layout::Size> window = layout::dpiScaledWindowSize(
+  const std::optional<scaling::Size> window = scaling::dpiScaledWindowSize(
       {size.cx, size.cy}, {frameNow.right - frameNow.left, frameNow.bottom - frameNow.top}, fonts_.cell(),
       fonts_.cellAt(dpi), {frame.right - frame.left, frame.bottom - frame.top});
   if (!window) return false;

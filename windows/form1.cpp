@@ -4,6 +4,7 @@
 
 #include "app/startup_marks.h"
 #include "app/window_events.h"
+#include "patches/lists.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
 
@@ -70,9 +71,12 @@ ClassStyle classStyleOf(const layout::Control& control) {
 Form1::Form1(HINSTANCE instance, FontMaker& fonts) : instance_(instance), fonts_(fonts) {}
 
 Form1::~Form1() {
-  // The controls go before the fonts that they use.
-  if (hwnd_) DestroyWindow(hwnd_);
+  destroy();
   if (whiteSmoke_) DeleteObject(whiteSmoke_);
+}
+
+void Form1::destroy() {
+  if (hwnd_) DestroyWindow(hwnd_);
 }
 
 Form1* Form1::of(HWND anyWindowOfTheForm) {
@@ -81,8 +85,8 @@ Form1* Form1::of(HWND anyWindowOfTheForm) {
                                                     GWLP_USERDATA));
 }
 
-int Form1::scaleX(int v) const { return layout::scaled({v, 0, 0, 0}, fonts_.scale()).x; }
-int Form1::scaleY(int v) const { return layout::scaled({0, v, 0, 0}, fonts_.scale()).y; }
+int Form1::scaleX(int v) const { return scaling::scaled({v, 0, 0, 0}, fonts_.scale()).x; }
+int Form1::scaleY(int v) const { return scaling::scaled({0, v, 0, 0}, fonts_.scale()).y; }
 
 HWND Form1::control(int controlId) const {
   const auto found = controls_.find(controlId);
@@ -100,7 +104,7 @@ void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
   }
 }
 
-bool Form1::create(Trainer& trainer) {
+Form1::OpenWindow Form1::create(Trainer& trainer) {
   trainer_ = &trainer;
   applyDpi(systemDpi());
   MARROWKIT_STARTUP_MARK("fonts");
@@ -130,7 +134,7 @@ bool Form1::create(Trainer& trainer) {
   MARROWKIT_STARTUP_MARK("window classes");
 
   const auto centred = [this] {
-    const layout::Size client = layout::layoutClientSize(fonts_.cell());
+    const scaling::Size client = scaling::layoutClientSize(fonts_.cell());
     const RECT frame = frameFor(client.width, client.height, fonts_.dpi());
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
@@ -147,7 +151,7 @@ bool Form1::create(Trainer& trainer) {
   hwnd_ = CreateWindowExW(exStyle, formClass, L"", style, placed.left, placed.top,
                           placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
                           instance_, this);
-  if (!hwnd_) return false;
+  if (!hwnd_) return {*this, false};
   // A monitor whose DPI is not the system's gets the layout at its own.
   if (const int dpi = windowDpi(); dpi != fonts_.dpi()) {
     applyDpi(dpi);
@@ -159,7 +163,7 @@ bool Form1::create(Trainer& trainer) {
   InitializeComponent();
   MARROWKIT_STARTUP_MARK("controls");
 
-  if (!trainer_->InitHook()) return false;
+  if (!trainer_->InitHook()) return {*this, false};
   const std::wstring title(trainerTitle);
   SetWindowTextW(hwnd_, title.c_str());
   // The lists' and panels' handlers, the activation handlers and the update
@@ -178,7 +182,7 @@ bool Form1::create(Trainer& trainer) {
   started_ = true;
   SetTimer(hwnd_, updateTimerId, timerIntervalMs, nullptr);
   MARROWKIT_STARTUP_MARK("title and timer");
-  return true;
+  return {*this, true};
 }
 
 void Form1::show(int showCommand) {
@@ -189,7 +193,7 @@ void Form1::show(int showCommand) {
 HWND Form1::createControl(const layout::Control& c) {
   const ClassStyle cs = classStyleOf(c);
   HWND parent = c.parent == 0 ? hwnd_ : control(c.parent);
-  const layout::Rect r = layout::scaled(c.rect, fonts_.scale());
+  const layout::Rect r = scaling::scaled(c.rect, fonts_.scale());
   const std::wstring text(c.text);
   HWND hwnd = CreateWindowExW(cs.exStyle, cs.className, text.c_str(), cs.style, r.x, r.y, r.width,
                               r.height, parent,
@@ -219,8 +223,8 @@ void Form1::InitializeComponent() {
     } else if (c.kind == layout::Kind::page && c.id == layout::pageIds[layout::pageCount - 1]) {
       placePages();
     } else if (const auto which = layout::listOf(c.id)) {
-      for (const auto& item : layout::listItems(*which)) {
-        const std::wstring itemText(item);
+      for (const ListItem& item : itemsOf(*which)) {
+        const std::wstring itemText(item.text);
         const auto index = SendMessageW(hwnd, LB_ADDSTRING, 0,
                                         reinterpret_cast<LPARAM>(itemText.c_str()));
         SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), 0);
@@ -238,9 +242,6 @@ void Form1::InitializeComponent() {
   }
   lastFocus_ = control(id::player_box);
 }
-
-// The pages lie over the tab's display area. The tab control's own window
-// region leaves that area out, so repainting the tab never paints over the
 
 // ---------------------------------------------------------------- messages
 
@@ -325,7 +326,7 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void Form1::onCommand(int controlId, int code) {
-  if (code == EN_CHANGE) textChanged(trainer_->session(), controlId);
+  if (code == EN_CHANGE) textChanged(trainer_->session(), trainer_->editor(), controlId);
   if (code == BN_CLICKED) buttonClicked(trainer_->session(), controlId);
 }
 
@@ -356,8 +357,6 @@ void Form1::setStatus(std::string_view text) {
   SetWindowTextW(hwnd, win32::fromAnsi(text).c_str());
   InvalidateRect(hwnd, nullptr, TRUE);
 }
-
-std::string Form1::status() const { return win32::toAnsi(win32::windowText(control(id::status))); }
 
 void Form1::setPlayerBoxText(std::string_view text) {
   SetWindowTextW(control(id::player_box), win32::fromAnsi(text).c_str());

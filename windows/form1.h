@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "app/layout.h"
+#include "app/scaling.h"
 #include "app/trainer.h"
 #include "app/window_fonts.h"
 #include "platform/fonts.h"
@@ -28,16 +29,32 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   Form1(const Form1&) = delete;
   Form1& operator=(const Form1&) = delete;
 
+  // The window that create() made, open for as long as this object lives.
+  // The window's last messages (WM_ACTIVATE, WM_DESTROY) go to the trainer,
+  // so this is declared after the trainer and closes the window before the
+  // trainer goes.
+  class OpenWindow {
+   public:
+    OpenWindow(Form1& form, bool started) : form_(form), started_(started) {}
+    ~OpenWindow() { form_.destroy(); }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+    // False when no window could be made or the start-up ended the process.
+    explicit operator bool() const { return started_; }
+
+   private:
+    Form1& form_;
+    bool started_;
+  };
+
   // Builds the window (not yet shown) and runs the trainer's start-up; the
-  // trainer writes to this window. False when no window could be made or
-  // the start-up ended the process.
-  bool create(Trainer& trainer);
+  // trainer writes to this window.
+  [[nodiscard]] OpenWindow create(Trainer& trainer);
   void show(int showCommand);
   HWND handle() const { return hwnd_; }
 
   // TrainerWindow
   void setStatus(std::string_view text) override;
-  std::string status() const override;
   void setPlayerBoxText(std::string_view text) override;
   std::string text(TextBox box) const override;
   void setText(TextBox box, std::string_view text) override;
@@ -56,6 +73,9 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   static LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR id, DWORD_PTR self);
   static Form1* of(HWND anyWindowOfTheForm);
+  // Destroys the window if it is still there; the controls go before the
+  // fonts and the brush that they use.
+  void destroy();
 
   // `hwnd` is the window the message was sent to: the form, or the page or
   // panel that passed on one of its children's notifications.

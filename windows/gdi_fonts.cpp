@@ -3,12 +3,13 @@
 #include <string>
 
 #include "app/layout.h"
+#include "app/scaling.h"
 
 namespace marrowkit::win32 {
 
 FontMaker::Font GdiFonts::make(const FontSpec& spec, int dpi) {
   LOGFONTW font{};
-  font.lfHeight = -layout::fontPixelHeight(spec.centiPoints, dpi);
+  font.lfHeight = -scaling::fontPixelHeight(spec.centiPoints, dpi);
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfQuality = DEFAULT_QUALITY;

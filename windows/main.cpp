@@ -65,9 +65,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   marrowkit::Trainer trainer(processes, form, keyboard, desktop, sound, lifetime, configFiles);
   trainer.session().numberFormat = userNumberFormat();
   MARROWKIT_STARTUP_MARK("number format");
-  // A start-up that fails ends the process inside create(); false here means
-  // that no window could be made at all.
-  if (!form.create(trainer)) return 1;
+  // Declared after the trainer, so that the window closes before the trainer
+  // goes. A start-up that fails ends the process inside create(); false here
+  // means that no window could be made at all.
+  const marrowkit::Form1::OpenWindow window = form.create(trainer);
+  if (!window) return 1;
   form.show(showCommand);
 
   MSG message;

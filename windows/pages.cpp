@@ -11,6 +11,8 @@ namespace marrowkit {
 
 namespace id = control_id;
 
+// The pages lie over the tab's display area. The tab control's own window
+// region leaves that area out, so repainting the tab never paints over the
 // shown page.
 void Form1::placePages() {
   HWND tab = control(id::tabControl1);

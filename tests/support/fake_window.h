@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "patches/lists.h"
 #include "platform/window.h"
 
 namespace marrowkit::testing {
@@ -27,7 +28,7 @@ class FakeWindow : public TrainerWindow {
     status_ = std::string(text);
     statusHistory.push_back(status_);
   }
-  std::string status() const override { return status_; }
+  std::string status() const { return status_; }
   void setPlayerBoxText(std::string_view text) override { playerBox = std::string(text); }
 
   std::string text(TextBox box) const override { return texts_[index(box)]; }

@@ -86,7 +86,7 @@ class World {
     session.gamePid = 1234;
     session.playerBlockAddress = options.playerBlock;
     mapGame();
-    window.onTextChanged = [this](TextBox box) { textChanged(session, layout::controlOf(box)); };
+    window.onTextChanged = [this](TextBox box) { textChanged(session, editor, layout::controlOf(box)); };
   }
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -156,6 +156,7 @@ class World {
   FakeProcesses processes{game};
   FakeWindow window;
   Session session{processes, window};
+  EditorMemory editor;
 };
 
 }  // namespace marrowkit::testing

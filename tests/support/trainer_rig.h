@@ -83,8 +83,9 @@ inline int presetButton(int hour) { return control_id::button8 + hour / 6 - 1; }
 class TrainerRig {
  public:
   explicit TrainerRig(FakeGame initial) : game(std::move(initial)) {
-    Session& s = trainer.session();
-    window.onTextChanged = [&s](TextBox box) { textChanged(s, layout::controlOf(box)); };
+    window.onTextChanged = [this](TextBox box) {
+      textChanged(trainer.session(), trainer.editor(), layout::controlOf(box));
+    };
     keyBinds = keybinds();
     curTime = 0.0;
     sounds = true;

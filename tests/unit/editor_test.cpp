@@ -184,7 +184,7 @@ TEST(EditorTest, EmptyHeatBoxWritesZeroInEveryLocale) {
     w.game.pokeValue<float>(heatRecord + heat_record::level, 6.0f);
     editFloat(w.session, TextBox::heat);
     EXPECT_EQ(w.window.text(TextBox::heat), zero);
-    EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::heat)], zero);
+    EXPECT_EQ(w.editor.lastAcceptedText[static_cast<int>(TextBox::heat)], zero);
     EXPECT_EQ(w.heatLevel(), 0.0f);
     EXPECT_EQ(w.heatActive(), 0);
     EXPECT_EQ(w.window.status(), "Heat edited!");
@@ -310,7 +310,7 @@ TEST(EditorTest, FilterKeepsBoxesReadable) {
     w.window.setText(c.box, c.before);
     w.window.setText(c.box, c.typed);
     EXPECT_EQ(w.window.text(c.box), c.after);
-    EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(c.box)], c.after);
+    EXPECT_EQ(w.editor.lastAcceptedText[static_cast<int>(c.box)], c.after);
     if (c.after != c.typed) EXPECT_TRUE(w.window.caretAtEnd[static_cast<int>(c.box)]);
   }
 }
@@ -320,7 +320,7 @@ TEST(EditorTest, EmptyVehicleBoxWithNothingAcceptedStaysEmpty) {
   w.window.setText(TextBox::vehicle, "z");
   EXPECT_EQ(w.window.text(TextBox::vehicle), "");
   EXPECT_TRUE(w.window.caretAtEnd[static_cast<int>(TextBox::vehicle)]);
-  EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::vehicle)], "");
+  EXPECT_EQ(w.editor.lastAcceptedText[static_cast<int>(TextBox::vehicle)], "");
 }
 
 TEST(EditorTest, FilterNeverTouchesTheGameOrTheStatus) {

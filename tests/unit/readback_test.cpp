@@ -13,6 +13,7 @@
 #include "app/window_events.h"
 #include "game/addresses.h"
 #include "patches/patch.h"
+#include "patches/item_check.h"
 #include "patches/readback.h"
 #include "support/documented_game.h"
 #include "support/fake_world.h"
@@ -131,8 +132,8 @@ TEST(ReadBackTest, FillsTheBoxesAndWritesNothing) {
   EXPECT_EQ(w.window.text(TextBox::heat), "12.50");
   EXPECT_EQ(w.window.hourSlider, 17);
   // The filter accepted every text the read-back wrote.
-  EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::money)], "-250");
-  EXPECT_EQ(w.session.lastAcceptedText[static_cast<int>(TextBox::heat)], "12.50");
+  EXPECT_EQ(w.editor.lastAcceptedText[static_cast<int>(TextBox::money)], "-250");
+  EXPECT_EQ(w.editor.lastAcceptedText[static_cast<int>(TextBox::heat)], "12.50");
   EXPECT_TRUE(w.game.writes.empty());
   EXPECT_EQ(w.window.status(), "Updated values.");
   EXPECT_EQ(w.game.handlesOpened, 1);  // only the caller's

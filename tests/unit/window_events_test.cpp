@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -66,8 +67,15 @@ TEST(WindowEventsTest, EachButtonWritesWhatItsLabelNames) {
       {__LINE__, id::button9, hour, 12, true},  // Noon
       {__LINE__, id::button10, hour, 18, true},  // Dusk
       {__LINE__, id::button11, hour, 24, true},  // Night
+      // spawnButtonN spawns what spawnBoxN names, "car2N".
       {__LINE__, id::spawnButton1, vehicleSlot, 21, false},
+      {__LINE__, id::spawnButton1 + 1, vehicleSlot, 22, false},
+      {__LINE__, id::spawnButton1 + 2, vehicleSlot, 23, false},
+      {__LINE__, id::spawnButton1 + 3, vehicleSlot, 24, false},
       {__LINE__, id::spawnButton1 + 4, vehicleSlot, 25, false},
+      {__LINE__, id::spawnButton1 + 5, vehicleSlot, 26, false},
+      {__LINE__, id::spawnButton1 + 6, vehicleSlot, 27, false},
+      {__LINE__, id::spawnButton1 + 7, vehicleSlot, 28, false},
       {__LINE__, id::spawnButton1 + 8, vehicleSlot, 29, false},
   };
   for (const ButtonCase& c : cases) {
@@ -106,48 +114,102 @@ TEST(WindowEventsTest, ControlsThatAreNoButtonsDoNothingWhenClicked) {
   }
 }
 
-struct SliderCase {
+// The notification codes of WM_HSCROLL from a trackbar, as commctrl.h numbers
+// them; the window hands them on as they come.
+static_assert(static_cast<int>(SliderMove::lineUp) == 0);         // TB_LINEUP
+static_assert(static_cast<int>(SliderMove::lineDown) == 1);       // TB_LINEDOWN
+static_assert(static_cast<int>(SliderMove::pageUp) == 2);         // TB_PAGEUP
+static_assert(static_cast<int>(SliderMove::pageDown) == 3);       // TB_PAGEDOWN
+static_assert(static_cast<int>(SliderMove::thumbPosition) == 4);  // TB_THUMBPOSITION
+static_assert(static_cast<int>(SliderMove::thumbTrack) == 5);     // TB_THUMBTRACK
+static_assert(static_cast<int>(SliderMove::top) == 6);            // TB_TOP
+static_assert(static_cast<int>(SliderMove::bottom) == 7);         // TB_BOTTOM
+static_assert(static_cast<int>(SliderMove::endTrack) == 8);       // TB_ENDTRACK
+
+// One WM_HSCROLL: its code, and where the slider stands when the window asks
+// it (TBM_GETPOS) on receiving it.
+struct Notification {
+  SliderMove code;
+  int position;
+};
+
+// What a trackbar sends for one move by the user, from Windows' description
+// of its notification codes: a drag is TB_THUMBTRACK for every position the
+// thumb passes, then, on the button's release, TB_THUMBPOSITION and
+// TB_ENDTRACK; a click on the channel is TB_PAGEUP or TB_PAGEDOWN (again while
+// the button is held) and TB_ENDTRACK on its release; a key is TB_LINEUP,
+// TB_LINEDOWN, TB_PAGEUP, TB_PAGEDOWN, TB_TOP or TB_BOTTOM on each key-down
+// (again while the key repeats), and TB_ENDTRACK when the key goes up. Both
+// sliders start where the window builds them: the hour at 18, the lighting at
+// 25, each with the steps 1 (arrows) and 5 (page keys, the channel).
+struct SliderSequence {
   int line;
-  SliderMove move;
-  bool writes;
+  const char* what;
+  int slider;
+  std::vector<Notification> sent;
+  std::vector<float> hoursWritten;  // at the time record's hour, in order
+  const char* status;
 };
 
-// A trackbar reports a drag as a run of thumb moves, then the thumb's release
-// and the end of the move at the position already written.
-const SliderCase sliderCases[] = {
-    {__LINE__, SliderMove::lineUp, true},        {__LINE__, SliderMove::lineDown, true},
-    {__LINE__, SliderMove::pageUp, true},        {__LINE__, SliderMove::pageDown, true},
-    {__LINE__, SliderMove::thumbPosition, false}, {__LINE__, SliderMove::thumbTrack, true},
-    {__LINE__, SliderMove::top, true},           {__LINE__, SliderMove::bottom, true},
-    {__LINE__, SliderMove::endTrack, false},
-};
-
-TEST(WindowEventsTest, ASliderWritesEachNewPositionOnce) {
+TEST(WindowEventsTest, WhatATrackbarSendsForAMoveWritesEachNewPositionOnce) {
+  using M = SliderMove;
+  const SliderSequence cases[] = {
+      {__LINE__, "a drag over 19 and 20 to 21", id::trackBar1,
+       {{M::thumbTrack, 19}, {M::thumbTrack, 20}, {M::thumbTrack, 21}, {M::thumbPosition, 21},
+        {M::endTrack, 21}},
+       {19, 20, 21}, "Time of Day changed to: 21 hours!"},
+      {__LINE__, "a drag that comes back to where it began", id::trackBar1,
+       {{M::thumbTrack, 19}, {M::thumbTrack, 18}, {M::thumbPosition, 18}, {M::endTrack, 18}},
+       {19, 18}, "Time of Day changed to: 18 hours!"},
+      {__LINE__, "a click on the channel right of the thumb", id::trackBar1,
+       {{M::pageDown, 23}, {M::endTrack, 23}}, {23}, "Time of Day changed to: 23 hours!"},
+      {__LINE__, "the button held on the channel left of the thumb", id::trackBar1,
+       {{M::pageUp, 13}, {M::pageUp, 8}, {M::endTrack, 8}}, {13, 8},
+       "Time of Day changed to: 8 hours!"},
+      {__LINE__, "the right arrow key", id::trackBar1, {{M::lineDown, 19}, {M::endTrack, 19}}, {19},
+       "Time of Day changed to: 19 hours!"},
+      {__LINE__, "the left arrow key held until it repeats twice", id::trackBar1,
+       {{M::lineUp, 17}, {M::lineUp, 16}, {M::lineUp, 15}, {M::endTrack, 15}}, {17, 16, 15},
+       "Time of Day changed to: 15 hours!"},
+      {__LINE__, "the Page Down key", id::trackBar1, {{M::pageDown, 23}, {M::endTrack, 23}}, {23},
+       "Time of Day changed to: 23 hours!"},
+      {__LINE__, "the Home key", id::trackBar1, {{M::top, 0}, {M::endTrack, 0}}, {0},
+       "Time of Day changed to: 0 hours!"},
+      {__LINE__, "the End key", id::trackBar1, {{M::bottom, 24}, {M::endTrack, 24}}, {24},
+       "Time of Day changed to: 24 hours!"},
+      {__LINE__, "a drag of the lighting slider", id::trackBar2,
+       {{M::thumbTrack, 525}, {M::thumbTrack, 1025}, {M::thumbPosition, 1025}, {M::endTrack, 1025}},
+       {525, 1025}, "Experimental lighting at: 1025"},
+      {__LINE__, "a click on the lighting slider's channel", id::trackBar2,
+       {{M::pageDown, 30}, {M::endTrack, 30}}, {30}, "Experimental lighting at: 30"},
+      {__LINE__, "the lighting slider's End key", id::trackBar2,
+       {{M::bottom, 25000}, {M::endTrack, 25000}}, {25000}, "Experimental lighting at: 25000"},
+  };
   const GameAddress hour = testing::timeRecord + testing::documented::hourField;
-  for (const SliderCase& c : sliderCases) {
-    SCOPED_TRACE(c.line);
-    for (int slider : {id::trackBar1, id::trackBar2}) {
-      World w(everythingMapped());
-      sliderMoved(w.session, slider, c.move, 9);
-      EXPECT_EQ(w.writesAt(hour), c.writes ? 1u : 0u);
-      if (!c.writes) continue;
-      EXPECT_EQ(w.game.peekValue<float>(hour), 9.0f);
-      EXPECT_EQ(w.window.status(), slider == id::trackBar1 ? "Time of Day changed to: 9 hours!"
-                                                           : "Experimental lighting at: 9");
+  for (const SliderSequence& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.what);
+    World w(everythingMapped());
+    for (const Notification& n : c.sent) sliderMoved(w.session, c.slider, n.code, n.position);
+    std::vector<float> written;
+    for (const auto& call : w.game.writes) {
+      if (call.address != hour || call.bytes.size() != sizeof(float)) continue;
+      float value;
+      std::memcpy(&value, call.bytes.data(), sizeof value);
+      written.push_back(value);
     }
+    EXPECT_EQ(written, c.hoursWritten);
+    EXPECT_EQ(w.window.status(), c.status);
   }
 }
 
-TEST(WindowEventsTest, ADragWritesEveryPositionItPassesAndNoneTwice) {
-  const GameAddress hour = testing::timeRecord + testing::documented::hourField;
+TEST(WindowEventsTest, AControlThatIsNoSliderWritesNothingWhenScrolled) {
   World w(everythingMapped());
-  for (int position : {4, 5, 7}) sliderMoved(w.session, id::trackBar1, SliderMove::thumbTrack, position);
-  sliderMoved(w.session, id::trackBar1, SliderMove::thumbPosition, 7);
-  sliderMoved(w.session, id::trackBar1, SliderMove::endTrack, 7);
-  EXPECT_EQ(w.writesAt(hour), 3u);
-  // A slider that is not one of the two writes nothing.
-  sliderMoved(w.session, id::money_box, SliderMove::thumbTrack, 8);
-  EXPECT_EQ(w.writesAt(hour), 3u);
+  for (int control : {+id::money_box, +id::button8, 0}) {
+    SCOPED_TRACE(control);
+    sliderMoved(w.session, control, SliderMove::thumbTrack, 8);
+    sliderMoved(w.session, control, SliderMove::pageDown, 8);
+  }
+  EXPECT_TRUE(w.game.accesses.empty());
 }
 
 TEST(WindowEventsTest, TheItemsHandlerRunsWhileTheOldMarkStillShows) {
@@ -194,12 +256,12 @@ TEST(WindowEventsTest, AValueBoxTakesBackTextThatIsNoNumberAndASpawnBoxTakesAny)
   World w(everythingMapped());
   w.window.onTextChanged = nullptr;  // the raw text first, then its event by hand
   w.window.setText(TextBox::money, "12");
-  textChanged(w.session, id::money_box);
+  textChanged(w.session, w.editor, id::money_box);
   w.window.setText(TextBox::money, "12x");
-  textChanged(w.session, id::money_box);
+  textChanged(w.session, w.editor, id::money_box);
   EXPECT_EQ(w.window.text(TextBox::money), "12");
   w.window.setText(spawnBox(3), "x");
-  textChanged(w.session, id::spawnBox1 + 2);
+  textChanged(w.session, w.editor, id::spawnBox1 + 2);
   EXPECT_EQ(w.window.text(spawnBox(3)), "x");
   EXPECT_TRUE(w.game.accesses.empty());
 }

@@ -70,7 +70,7 @@ TEST(WindowFonts, TheCellAtAnotherDpiComesFromAFontReleasedBeforeTheAnswer) {
   RecordingControls controls(maker);
   WindowFonts fonts(maker);
   fonts.applyDpi(96, controls);
-  const layout::CharCell at192 = fonts.cellAt(192);
+  const scaling::CharCell at192 = fonts.cellAt(192);
   EXPECT_EQ(at192.width, 12);
   EXPECT_EQ(at192.height, 24);
   EXPECT_EQ(maker.alive(), 2u);
