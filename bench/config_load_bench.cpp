@@ -18,7 +18,8 @@
 #include <new>
 #include <string>
 
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
+#include "hotkeys/default_config.h"
 #include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"

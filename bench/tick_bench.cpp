@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/trainer.h"
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
 #include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"

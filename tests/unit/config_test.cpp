@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
 #include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
