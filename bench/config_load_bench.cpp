@@ -25,6 +25,7 @@
 #include "hotkeys/polling.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/hotkey_state.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   testing::FakeProcesses processes{game};
   testing::FakeWindow window;
   Session session{processes, window};
-  keyBinds = keybinds();
+  testing::resetHotkeyState();
 
   const long residentBefore = peakResidentKiB();
   counting = true;

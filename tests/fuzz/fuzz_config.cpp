@@ -22,6 +22,7 @@
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/hotkey_state.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ using marrowkit::testing::FakeConfigFiles;
 using marrowkit::testing::FakeGame;
 using marrowkit::testing::FakeProcesses;
 using marrowkit::testing::FakeWindow;
+using marrowkit::testing::resetHotkeyState;
 
 constexpr std::size_t lineBuffer = 6000;
 constexpr std::size_t longestToken = 254;
@@ -88,7 +90,7 @@ struct Expected {
 
 Expected readAsTheRuntimeDoes(std::string_view bytes) {
   Expected expected;
-  keyBinds = keybinds();
+  resetHotkeyState();
   std::vector<char> name(lineBuffer + 1), value(lineBuffer + 1);
   for (const std::string& piece : fgetsPieces(textMode(bytes))) {
     if (piece.empty() || (piece[0] != '#' && piece[0] != '$')) continue;
@@ -159,8 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeProcesses processes{game};
   FakeWindow window;
   Session session{processes, window};
-  keyBinds = keybinds();
-  sounds = false;
+  resetHotkeyState();
   loadConfig(session, runtimeFiles, configPath().c_str());
   checkLoaded(expected, window, bytes, "from disk");
   // The file is the user's: reading it never changes it.
@@ -179,8 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.bytesPerRead = 1 + (size == 0 ? 0 : data[0] % 61);
   FakeWindow slowWindow;
   Session slowSession{processes, slowWindow};
-  keyBinds = keybinds();
-  sounds = false;
+  resetHotkeyState();
   loadConfig(slowSession, files, "config.ini");
   checkLoaded(expected, slowWindow, bytes, std::to_string(files.bytesPerRead) + " bytes per read");
   return 0;

@@ -10,6 +10,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "hotkeys/keys.h"
+#include "support/hotkey_state.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ std::string describe(const marrowkit::key& k) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace marrowkit;
   constexpr KEYS event = antiheat;
-  keyBinds = keybinds();
+  marrowkit::testing::resetHotkeyState();
   Binding expected;
 
   std::string_view rest(reinterpret_cast<const char*>(data), size);

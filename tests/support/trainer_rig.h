@@ -34,11 +34,6 @@
 
 namespace marrowkit::testing {
 
-// The game's window is in front.
-struct GameInFront : FakeDesktop {
-  GameInFront() { putInFront(fakeGamePid, L"Just Cause 2"); }
-};
-
 // A user action.
 enum class Act {
   startUp,         // the start-up with its read-back and injections

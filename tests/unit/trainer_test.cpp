@@ -16,6 +16,7 @@
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/hotkey_state.h"
 
 namespace marrowkit {
 namespace {
@@ -40,6 +41,7 @@ void loadWorld(FakeGame& game) {
 
 // Not the shared fake world: the trainer makes its own session and finds the player block itself.
 struct TrainerTest : ::testing::Test {
+  testing::FreshHotkeyState fresh;
   FakeGame game;
   FakeProcesses processes{game};
   FakeWindow window;
@@ -50,11 +52,6 @@ struct TrainerTest : ::testing::Test {
   testing::FakeConfigFiles configFiles = testing::emptyConfigFolder();
   Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
 
-  void SetUp() override {
-    curTime = 0.0;
-    keyBinds = keybinds();
-  }
-  void TearDown() override { keyBinds = keybinds(); }
 
   // A trainer of its own, started on the loaded world with no key state left
   // over and F2 bound to Infinite Health; null if its start-up failed.
