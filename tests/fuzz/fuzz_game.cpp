@@ -22,6 +22,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "support/trainer_rig.h"
+#include "support/world_records.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ class Input {
   std::size_t at_ = 0;
 };
 
-constexpr GameAddress firstLink = 0x02100000;
-constexpr GameAddress playerBlock = 0x02000000;
-constexpr GameAddress entity = 0x03000000;
-constexpr GameAddress timeRecord = 0x04000000;
-constexpr GameAddress heatRecord = 0x05000000;
 constexpr GameAddress neverMapped = 0x10;
 
 const NumberFormat formats[] = {
