@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/ascii_case.h"
 #include "fuzz/fuzz_check.h"
 #include "hotkeys/config_reader.h"
 #include "hotkeys/runtime_config_files.h"
@@ -31,6 +32,7 @@ marrowkit::RuntimeConfigFiles runtimeFiles;
 
 using namespace marrowkit;
 using marrowkit::fuzz::escaped;
+using marrowkit::fuzz::sameIgnoringAsciiCase;
 using marrowkit::testing::FakeConfigFiles;
 using marrowkit::testing::FakeGame;
 using marrowkit::testing::FakeProcesses;
@@ -45,16 +47,6 @@ const char* const eventNames[keyEventCount] = {
     "antiheat", "resistexplosions", "freezedaytime", "superspeeddaytime",
     "daytimedawn", "daytimenoon", "daytimedusk", "daytimenight",
     "spawn1", "spawn2", "spawn3", "spawn4", "spawn5", "spawn6", "spawn7", "spawn8", "spawn9"};
-
-bool sameIgnoringAsciiCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-    if (x == '\0') return true;
-  }
-}
 
 // What Windows' text mode hands to fgets: CR LF as LF, nothing from CTRL+Z on.
 std::string textMode(std::string_view bytes) {
