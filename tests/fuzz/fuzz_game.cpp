@@ -160,14 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (op % 14) {
       case 0: action = {Act::startUp}; break;
       case 1: action = {Act::reactivate}; break;
-      case 2: action = {Act::click, in.byte() % 9}; break;
+      case 2: action = {Act::click, in.byte() % listItemCount()}; break;
       case 3: action = {Act::button, 0, static_cast<TextBox>(in.byte() % 6)}; break;
       case 4: action = {Act::type, 0, static_cast<TextBox>(in.byte() % textBoxCount), in.text(12)}; break;
       case 5: action = {Act::preset, 6 * (1 + in.byte() % 4)}; break;
       case 6: action = {Act::hourSlider, in.byte() % 25}; break;
       case 7: action = {Act::lightingSlider, 25 + static_cast<int>((in.byte() | in.byte() << 8) % 24976)}; break;
       case 8: action = {Act::spawnButton, 1 + in.byte() % 9}; break;
-      case 9: action = {Act::hotkey, in.byte() % 22}; break;
+      case 9: action = {Act::hotkey, in.byte() % keyEventCount}; break;
       case 10: {
         // The calls of the next action that fail: a mask of the first 64, and
         // every call from some call on.
