@@ -8,7 +8,7 @@
 #include "game/inject.h"
 #include "game/player_block.h"
 #include "game/process_access.h"
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
 #include "hotkeys/keys.h"
 #include "patches/patch.h"
 #include "patches/readback.h"

@@ -1,7 +1,7 @@
 #include "app/window_events.h"
 
 #include "app/layout.h"
-#include "hotkeys/keys.h"
+#include "hotkeys/events.h"
 #include "hotkeys/polling.h"
 #include "patches/heat.h"
 #include "patches/item_check.h"
@@ -15,7 +15,7 @@ namespace {
 
 namespace id = control_id;
 
-constexpr int presetHours[] = {6, 12, 18, 24};  // dawn, noon, dusk, night
+constexpr auto actionOf = eventColumn(&HotkeyEvent::action);
 
 int itemCount(CheckedList list) {
   return list == CheckedList::trainer ? trainerItemCount : timeItemCount;
@@ -90,14 +90,17 @@ void zleep(Session& session, SoundPlayer& sound, int i) {
 }
 
 void hotkeyFired(Session& session, SoundPlayer& sound, int event) {
-  if (event <= resistexplosions) {
-    bleep(session, sound, event - infinitehealth);
-  } else if (event <= superspeeddaytime) {
-    zleep(session, sound, event - freezedaytime);
-  } else if (event <= daytimenight) {
-    setPresetTime(session, presetHours[event - daytimedawn]);
-  } else {
-    spawn(session, spawnBox(event - spawn1 + 1));
+  const HotkeyAction& action = actionOf[event];
+  switch (action.kind) {
+    case HotkeyAction::toggleItem:
+      toggle(session, sound, action.list, action.number);
+      break;
+    case HotkeyAction::presetHour:
+      setPresetTime(session, action.number);
+      break;
+    case HotkeyAction::spawn:
+      spawn(session, spawnBox(action.number));
+      break;
   }
 }
 

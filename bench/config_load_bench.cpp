@@ -18,12 +18,14 @@
 #include <new>
 #include <string>
 
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
+#include "hotkeys/default_config.h"
 #include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/hotkey_state.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
   testing::FakeProcesses processes{game};
   testing::FakeWindow window;
   Session session{processes, window};
-  keyBinds = keybinds();
+  testing::resetHotkeyState();
 
   const long residentBefore = peakResidentKiB();
   counting = true;

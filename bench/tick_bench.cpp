@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/trainer.h"
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"
@@ -20,6 +20,7 @@
 #include "support/fake_lifetime.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/hotkey_state.h"
 
 namespace {
 
@@ -83,8 +84,7 @@ void tick(benchmark::State& state, ProcessId frontProcess, const wchar_t* frontT
   testing::FakeConfigFiles configFiles;  // no config.ini: the defaults are written and read
   Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
   trainer.session().gamePid = gamePid;
-  curTime = 0.0;
-  keyBinds = keybinds();
+  testing::resetHotkeyState();
   loadConfig(trainer.session(), configFiles, "config.ini");
 
   trainer.TimerEventProcessor();  // one tick to settle anything done once

@@ -1,21 +1,11 @@
-// The 22 hotkey events, their bindings and the key-description parser.
+// The bindings of the hotkey events and the key-description parser.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "hotkeys/events.h"
 
 namespace marrowkit {
-
-enum KEYS : std::int32_t {
-  infinitehealth, infiniteammo, strongrope, multipleropes, invisiblecrosshair,
-  antiheat, resistexplosions, freezedaytime, superspeeddaytime,
-  daytimedawn, daytimenoon, daytimedusk, daytimenight,
-  spawn1, spawn2, spawn3, spawn4, spawn5, spawn6, spawn7, spawn8, spawn9,
-};
-inline constexpr int keyEventCount = 22;
-
-// Configuration names of the events, indexed by KEYS.
-extern const std::string_view keyEventNames[keyEventCount];
 
 // One binding.
 struct key {

@@ -13,10 +13,12 @@ constexpr int vkShift = 0x10;
 constexpr int vkAlt = 0x12;  // VK_MENU
 constexpr int vkCtrl = 0x11;
 
-// A held key fires again after this much clock; the patch toggles of the
-// first list wait far longer, so that holding one does not flicker a patch.
+// A held key fires again after this much clock; the slow ones, the patch
+// toggles of the first list, wait far longer, so that holding one does not
+// flicker a patch.
 constexpr double repeatDelay = 0.03;
-constexpr double listOneExtraDelay = 2.0;
+constexpr double slowRepeatExtraDelay = 2.0;
+constexpr auto repeatOf = eventColumn(&HotkeyEvent::repeat);
 
 bool modifiersMatch(Keyboard& keyboard, const key& binding) {
   return keyboard.modifierDown(vkShift) == binding.shift &&
@@ -42,7 +44,7 @@ void checkKeyBinds(Keyboard& keyboard, HotkeyEvents& events) {
     if (!modifiersMatch(keyboard, binding)) continue;
     if (binding.readyAt > curTime) continue;
     binding.readyAt = curTime + repeatDelay;
-    if (event <= resistexplosions) binding.readyAt = (curTime + repeatDelay) + listOneExtraDelay;
+    if (repeatOf[event] == Repeat::slow) binding.readyAt = (curTime + repeatDelay) + slowRepeatExtraDelay;
     events.fire(event);
   }
 }

@@ -14,14 +14,16 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/ascii_case.h"
 #include "fuzz/fuzz_check.h"
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
 #include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/hotkey_state.h"
 
 namespace {
 
@@ -30,10 +32,12 @@ marrowkit::RuntimeConfigFiles runtimeFiles;
 
 using namespace marrowkit;
 using marrowkit::fuzz::escaped;
+using marrowkit::fuzz::sameIgnoringAsciiCase;
 using marrowkit::testing::FakeConfigFiles;
 using marrowkit::testing::FakeGame;
 using marrowkit::testing::FakeProcesses;
 using marrowkit::testing::FakeWindow;
+using marrowkit::testing::resetHotkeyState;
 
 constexpr std::size_t lineBuffer = 6000;
 constexpr std::size_t longestToken = 254;
@@ -43,16 +47,6 @@ const char* const eventNames[keyEventCount] = {
     "antiheat", "resistexplosions", "freezedaytime", "superspeeddaytime",
     "daytimedawn", "daytimenoon", "daytimedusk", "daytimenight",
     "spawn1", "spawn2", "spawn3", "spawn4", "spawn5", "spawn6", "spawn7", "spawn8", "spawn9"};
-
-bool sameIgnoringAsciiCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-    if (x == '\0') return true;
-  }
-}
 
 // What Windows' text mode hands to fgets: CR LF as LF, nothing from CTRL+Z on.
 std::string textMode(std::string_view bytes) {
@@ -88,7 +82,7 @@ struct Expected {
 
 Expected readAsTheRuntimeDoes(std::string_view bytes) {
   Expected expected;
-  keyBinds = keybinds();
+  resetHotkeyState();
   std::vector<char> name(lineBuffer + 1), value(lineBuffer + 1);
   for (const std::string& piece : fgetsPieces(textMode(bytes))) {
     if (piece.empty() || (piece[0] != '#' && piece[0] != '$')) continue;
@@ -159,8 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeProcesses processes{game};
   FakeWindow window;
   Session session{processes, window};
-  keyBinds = keybinds();
-  sounds = false;
+  resetHotkeyState();
   loadConfig(session, runtimeFiles, configPath().c_str());
   checkLoaded(expected, window, bytes, "from disk");
   // The file is the user's: reading it never changes it.
@@ -179,8 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.bytesPerRead = 1 + (size == 0 ? 0 : data[0] % 61);
   FakeWindow slowWindow;
   Session slowSession{processes, slowWindow};
-  keyBinds = keybinds();
-  sounds = false;
+  resetHotkeyState();
   loadConfig(slowSession, files, "config.ini");
   checkLoaded(expected, slowWindow, bytes, std::to_string(files.bytesPerRead) + " bytes per read");
   return 0;

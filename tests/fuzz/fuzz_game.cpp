@@ -22,6 +22,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "support/trainer_rig.h"
+#include "support/world_records.h"
 
 namespace {
 
@@ -51,11 +52,6 @@ class Input {
   std::size_t at_ = 0;
 };
 
-constexpr GameAddress firstLink = 0x02100000;
-constexpr GameAddress playerBlock = 0x02000000;
-constexpr GameAddress entity = 0x03000000;
-constexpr GameAddress timeRecord = 0x04000000;
-constexpr GameAddress heatRecord = 0x05000000;
 constexpr GameAddress neverMapped = 0x10;
 
 const NumberFormat formats[] = {
@@ -164,14 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (op % 14) {
       case 0: action = {Act::startUp}; break;
       case 1: action = {Act::reactivate}; break;
-      case 2: action = {Act::click, in.byte() % 9}; break;
+      case 2: action = {Act::click, in.byte() % listItemCount()}; break;
       case 3: action = {Act::button, 0, static_cast<TextBox>(in.byte() % 6)}; break;
       case 4: action = {Act::type, 0, static_cast<TextBox>(in.byte() % textBoxCount), in.text(12)}; break;
       case 5: action = {Act::preset, 6 * (1 + in.byte() % 4)}; break;
       case 6: action = {Act::hourSlider, in.byte() % 25}; break;
       case 7: action = {Act::lightingSlider, 25 + static_cast<int>((in.byte() | in.byte() << 8) % 24976)}; break;
       case 8: action = {Act::spawnButton, 1 + in.byte() % 9}; break;
-      case 9: action = {Act::hotkey, in.byte() % 22}; break;
+      case 9: action = {Act::hotkey, in.byte() % keyEventCount}; break;
       case 10: {
         // The calls of the next action that fail: a mask of the first 64, and
         // every call from some call on.

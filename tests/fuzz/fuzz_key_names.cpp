@@ -8,12 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/ascii_case.h"
 #include "fuzz/fuzz_check.h"
 #include "hotkeys/keys.h"
+#include "support/hotkey_state.h"
 
 namespace {
 
 using marrowkit::fuzz::escaped;
+using marrowkit::fuzz::sameIgnoringAsciiCase;
 
 struct Binding {
   std::int32_t keyCode = -1;
@@ -31,16 +34,6 @@ constexpr NamedKey namedKeys[] = {
     {"insert", 0x2D}, {"home", 0x24},     {"pageup", 0x21},   {"delete", 0x2E},   {"end", 0x23},
     {"pagedown", 0x22}, {"capslock", 0x14}, {"numlock", 0x90}, {"scrollock", 0x91},
 };
-
-bool sameIgnoringAsciiCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-    if (x == '\0') return true;
-  }
-}
 
 // "%d" as the C runtime reads it: white space, a sign, digits; a number past
 // 32 bits wraps modulo 2^32, as the spawn texts are read.
@@ -111,7 +104,7 @@ std::string describe(const marrowkit::key& k) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace marrowkit;
   constexpr KEYS event = antiheat;
-  keyBinds = keybinds();
+  marrowkit::testing::resetHotkeyState();
   Binding expected;
 
   std::string_view rest(reinterpret_cast<const char*>(data), size);

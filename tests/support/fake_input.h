@@ -54,6 +54,11 @@ struct FakeDesktop : Desktop {
   ForegroundWindow front;
 };
 
+// The game's window is in front.
+struct GameInFront : FakeDesktop {
+  GameInFront() { putInFront(fakeGamePid, L"Just Cause 2"); }
+};
+
 // Keeps the names of the sounds played, in order.
 struct FakeSound : SoundPlayer {
   void play(const char* resourceName) override { played.emplace_back(resourceName); }

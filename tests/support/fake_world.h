@@ -20,18 +20,13 @@
 #include "support/documented_game.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/world_records.h"
 #include "patches/heat.h"
 #include "tools/editor.h"
 
 namespace marrowkit::testing {
 
 inline const std::string couldntWrite = "COULDN'T WRITE TO MEMORY!";
-
-// Where the world puts the records the game reaches through pointers.
-inline constexpr GameAddress playerBlock = 0x02000000;
-inline constexpr GameAddress entity = 0x03000000;
-inline constexpr GameAddress timeRecord = 0x04000000;
-inline constexpr GameAddress heatRecord = 0x05000000;
 
 // Every code site a patch touches, with the game's own bytes there (the
 // patch removed). The crash-fix sites have no removed form: one byte each.

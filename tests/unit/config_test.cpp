@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
 #include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/hotkey_state.h"
 
 namespace marrowkit {
 namespace {
@@ -49,8 +50,7 @@ struct ConfigTest : ::testing::Test {
   // and the sound switch back at their defaults.
   struct NextStart {
     explicit NextStart(GameProcesses& processes) : session{processes, window} {
-      keyBinds = keybinds();
-      sounds = false;
+      testing::resetHotkeyState();
     }
     FakeWindow window;
     Session session;
@@ -58,8 +58,7 @@ struct ConfigTest : ::testing::Test {
   fs::path path;
 
   void SetUp() override {
-    keyBinds = keybinds();
-    sounds = false;
+    testing::resetHotkeyState();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = fs::path(::testing::TempDir()) / (std::string("marrowkit_config_") + info->name());
     fs::remove_all(dir);
@@ -67,8 +66,7 @@ struct ConfigTest : ::testing::Test {
     path = dir / "config.ini";
   }
   void TearDown() override {
-    keyBinds = keybinds();
-    sounds = false;
+    testing::resetHotkeyState();
     fs::remove_all(dir);
   }
 
@@ -270,8 +268,7 @@ std::string wholeDefaultFile(const fs::path& dir) {
   FakeWindow window;
   Session session{processes, window};
   loadConfig(session, runtimeFiles, (elsewhere / "config.ini").string().c_str());
-  keyBinds = keybinds();
-  sounds = false;
+  testing::resetHotkeyState();
   return fileBytes(elsewhere / "config.ini");
 }
 
@@ -502,7 +499,7 @@ void expectOnlyBinding(const BindingCase& c) {
 TEST_F(ConfigTest, BindingLines) {
   for (const BindingCase& c : bindingCases) {
     SCOPED_TRACE(c.line);
-    keyBinds = keybinds();
+    testing::resetHotkeyState();
     loadText(c.text);
     expectOnlyBinding(c);
   }
@@ -516,7 +513,7 @@ TEST_F(ConfigTest, BindingLinesWhateverEachReadGives) {
     for (const BindingCase& c : bindingCases) {
       if (perRead < 4 && c.text.size() > 100000) continue;  // one byte at a time: the short rows
       SCOPED_TRACE(c.line);
-      keyBinds = keybinds();
+      testing::resetHotkeyState();
       FakeConfigFiles files;
       files.folder["config.ini"] = {c.text, c.text};
       files.bytesPerRead = perRead;
@@ -678,7 +675,7 @@ const SettingCase settingCases[] = {
 TEST_F(ConfigTest, SettingLines) {
   for (const SettingCase& c : settingCases) {
     SCOPED_TRACE(c.line);
-    sounds = false;
+    testing::resetHotkeyState();
     FakeWindow freshWindow;
     Session freshSession{processes, freshWindow};
     writeFile(c.text);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/trainer_rig.h"
+#include "support/world_records.h"
 
 namespace marrowkit {
 namespace {
@@ -29,11 +30,11 @@ using testing::TrainerRig;
 namespace documented = testing::documented;
 using documented::hexBytes;
 
-constexpr GameAddress firstLink = 0x02100000;
-constexpr GameAddress playerBlock = 0x02000000;
-constexpr GameAddress entity = 0x03000000;
-constexpr GameAddress timeRecord = 0x04000000;
-constexpr GameAddress heatRecord = 0x05000000;
+using testing::entity;
+using testing::firstLink;
+using testing::heatRecord;
+using testing::playerBlock;
+using testing::timeRecord;
 constexpr ProcessId gamePid = 1234;
 
 // A game in the world, as the game's addresses lay it out. Health,
@@ -148,17 +149,21 @@ Script readBack() {
   using namespace documented;
   return {
       {read(0x7250ED)}, {read(0x527631)}, {read(0x74CEFD)}, {read(0x793CF3)}, {read(0x6B30C4)},
-      {read(0x51566B)}, {read(0x020003E4)}, {read(0x020003E8)}, {read(0x020003EC)}, {read(0x020003F0)},
-      {read(0x020003F4)}, {read(0x01190854), {1}}, {read(0x05000030)}, {read(0x0118FA0C), {3}},
-      {read(0x04000028)}, {read(0x04000024)}, {read(0x04000020)}, {read(0x783F3B)},
+      {read(0x51566B)}, {read(playerBlock + weaponParts)}, {read(playerBlock + armorParts)},
+      {read(playerBlock + vehicleParts)}, {read(playerBlock + money)}, {read(playerBlock + chaos)},
+      {read(0x01190854), {1}}, {read(heatRecord + heatLevelField)}, {read(0x0118FA0C), {3}},
+      {read(timeRecord + runningField)}, {read(timeRecord + speedField)}, {read(timeRecord + hourField)},
+      {read(0x783F3B)},
   };
 }
 // The read-back on a handle that did not open: every read fails, and none
 // follows a pointer.
 std::vector<Call> readBackOnAFailedOpen() {
   std::vector<Call> calls;
-  for (GameAddress a : {0x7250EDu, 0x527631u, 0x74CEFDu, 0x793CF3u, 0x6B30C4u, 0x51566Bu, 0x020003E4u,
-                        0x020003E8u, 0x020003ECu, 0x020003F0u, 0x020003F4u, 0x01190854u, 0x0118FA0Cu, 0x783F3Bu})
+  using namespace documented;
+  for (GameAddress a : {0x7250EDu, 0x527631u, 0x74CEFDu, 0x793CF3u, 0x6B30C4u, 0x51566Bu,
+                        playerBlock + weaponParts, playerBlock + armorParts, playerBlock + vehicleParts,
+                        playerBlock + money, playerBlock + chaos, 0x01190854u, 0x0118FA0Cu, 0x783F3Bu})
     calls.push_back(failing(read(a)));
   return calls;
 }
@@ -177,8 +182,8 @@ Script antiHeatApplied() {
   return s + Script{
                  openFor({read(0x01190854)}, 3, {couldnt, couldnt}),
                  {read(0x01190854), {2, {}, Texts{couldnt, couldnt}}},
-                 {write(0x0500002C, "00"), {0, {}, Texts{couldnt, couldnt}}},
-                 {write(0x05000030, "00 00 00 00"), {0, {}, Texts{couldnt, couldnt}}},
+                 {write(heatRecord + documented::heatActiveField, "00"), {0, {}, Texts{couldnt, couldnt}}},
+                 {write(heatRecord + documented::heatLevelField, "00 00 00 00"), {0, {}, Texts{couldnt, couldnt}}},
              };
 }
 
@@ -186,11 +191,11 @@ Script antiHeatApplied() {
 // entity bytes are left out and the patch holds all the same.
 Script crosshair(const char* aim, const char* first) {
   return {
-      openFor({read(0x020001A4), write(0x6B30C4, aim)}, allTheRest, {couldnt}),
-      {read(0x020001A4), {allTheRest, {write(0x6B30C4, aim)}}},
+      openFor({read(playerBlock + documented::entityLink), write(0x6B30C4, aim)}, allTheRest, {couldnt}),
+      {read(playerBlock + documented::entityLink), {allTheRest, {write(0x6B30C4, aim)}}},
       {write(0x6B30C4, aim), {allTheRest, {}, Texts{couldnt}}},
-      {write(0x03000004, first), {0, {}, Texts{couldnt}}},
-      {write(0x03000005, "01"), {0, {}, Texts{couldnt}}},
+      {write(entity + 0x04, first), {0, {}, Texts{couldnt}}},
+      {write(entity + 0x05, "01"), {0, {}, Texts{couldnt}}},
   };
 }
 
@@ -214,8 +219,8 @@ Script heatWrite(const char* active, const char* level) {
   return {
       openFor({read(0x01190854)}, allTheRest, {couldnt}),
       {read(0x01190854), {allTheRest, {}, Texts{couldnt}}},
-      {write(0x0500002C, active), {0, {}, Texts{couldnt}}},
-      {write(0x05000030, level), {0, {}, Texts{couldnt}}},
+      {write(heatRecord + documented::heatActiveField, active), {0, {}, Texts{couldnt}}},
+      {write(heatRecord + documented::heatLevelField, level), {0, {}, Texts{couldnt}}},
   };
 }
 
@@ -236,8 +241,8 @@ Script heatRemovingAntiHeat() {
       {antiHeatOff[0], {allTheRest, {}, Texts{couldnt}}},
   };
   for (std::size_t i = 1; i < antiHeatOff.size(); ++i) s.push_back({antiHeatOff[i], {0, {}, Texts{couldnt, couldnt}}});
-  s.push_back({write(0x0500002C, "01"), {0, {}, removedOnly}});
-  s.push_back({write(0x05000030, "00 00 20 40"), {0, {}, removedOnly}});
+  s.push_back({write(heatRecord + documented::heatActiveField, "01"), {0, {}, removedOnly}});
+  s.push_back({write(heatRecord + documented::heatLevelField, "00 00 20 40"), {0, {}, removedOnly}});
   return s;
 }
 
@@ -246,7 +251,7 @@ Script hourWrite(const char* bytes) {
   return {
       openFor({read(0x0118FA0C)}, allTheRest, {couldnt}),
       {read(0x0118FA0C), {allTheRest, {}, Texts{couldnt}}},
-      {write(0x04000020, bytes), {0, {}, Texts{couldnt}}},
+      {write(timeRecord + documented::hourField, bytes), {0, {}, Texts{couldnt}}},
   };
 }
 
@@ -257,8 +262,8 @@ Script spawnOf(const char* vehicleId, const char* kind, const char* object) {
       std::string(vehicleId) == "FF FF FF FF" ? std::vector<Call>{} : std::vector<Call>{write(0x011FE000, "FF")};
   const Texts failed = {"Money edited!", couldnt};
   return {
-      openFor({write(0x020003F0, "FF E0 F5 05")}, 1, {couldnt}),
-      {write(0x020003F0, "FF E0 F5 05"), {0, {}, Texts{couldnt}}},
+      openFor({write(playerBlock + documented::money, "FF E0 F5 05")}, 1, {couldnt}),
+      {write(playerBlock + documented::money, "FF E0 F5 05"), {0, {}, Texts{couldnt}}},
       openFor({write(0x011FE000, vehicleId)}, allTheRest, failed),
       {write(0x011FE000, vehicleId), {allTheRest, {}, failed}},
       {write(0x01196F08, kind), {allTheRest, takeBack, failed}},
@@ -287,7 +292,8 @@ Script startUp() {
                     "Game not running, or process \"JustCause2.exe\" not accessible."}},
       {open(), {allTheRest, {}, hello, 4, "Process JustCause2.exe couldn't be opened for memory reading."}},
       {read(0x0118EB9C), {allTheRest, {}, hello, 6, notFound + "Memory couldn't be read @ static pointer"}},
-      {read(0x02103570), {allTheRest, {}, hello, 6, notFound + "Memory couldn't be read @ 2103570"}},
+      {read(firstLink + documented::playerBlockLink),
+       {allTheRest, {}, hello, 6, notFound + "Memory couldn't be read @ 2103570"}},
       openFor({write(0x402A45, "EB")}, 10, texts(couldnt.c_str(), one, two, three)),
       {write(0x402A45, "EB"), {9, {}, texts(couldnt.c_str(), one, two, three)}},
   };
@@ -364,18 +370,18 @@ const Row rows[] = {
      {{TextBox::heat, "0.0"}}},
     {__LINE__, click(6), resistOff(), {"Juggernaut disabled!"}},
     {__LINE__, click(6), resistOn(), {"Juggernaut enabled!"}, "", {click(6)}},
-    {__LINE__, click(7), timePatch(0x04000028, "00"), {"Time frozen!"}},
-    {__LINE__, click(7), timePatch(0x04000028, "01"), {"Time unfrozen!"}, "", {click(7)}},
-    {__LINE__, click(8), timePatch(0x04000024, "00 00 80 3F"), {"200x time of day disabled!"}},
-    {__LINE__, click(8), timePatch(0x04000024, "00 00 48 43"), {"200x time of day enabled!"}, "", {click(8)}},
+    {__LINE__, click(7), timePatch(timeRecord + documented::runningField, "00"), {"Time frozen!"}},
+    {__LINE__, click(7), timePatch(timeRecord + documented::runningField, "01"), {"Time unfrozen!"}, "", {click(7)}},
+    {__LINE__, click(8), timePatch(timeRecord + documented::speedField, "00 00 80 3F"), {"200x time of day disabled!"}},
+    {__LINE__, click(8), timePatch(timeRecord + documented::speedField, "00 00 48 43"), {"200x time of day enabled!"}, "", {click(8)}},
 
-    {__LINE__, button(TextBox::money), editorWrite(0x020003F0, "39 30 00 00"), {"Money edited!"}, "12345"},
-    {__LINE__, button(TextBox::money), editorWrite(0x020003F0, "00 00 00 00"), {"Money edited!"}, "", {},
+    {__LINE__, button(TextBox::money), editorWrite(playerBlock + documented::money, "39 30 00 00"), {"Money edited!"}, "12345"},
+    {__LINE__, button(TextBox::money), editorWrite(playerBlock + documented::money, "00 00 00 00"), {"Money edited!"}, "", {},
      {{TextBox::money, "0"}}},
-    {__LINE__, button(TextBox::chaos), editorWrite(0x020003F4, "FD FF FF FF"), {"Chaos edited!"}, "-3"},
-    {__LINE__, button(TextBox::weapon), editorWrite(0x020003E4, "28 00 00 00"), {"Weapon parts edited!"}, "40"},
-    {__LINE__, button(TextBox::vehicle), editorWrite(0x020003EC, "09 00 00 00"), {"Vehicle parts edited!"}, "9"},
-    {__LINE__, button(TextBox::armor), editorWrite(0x020003E8, "04 00 00 00"), {"Armor parts edited!"}, "9", {},
+    {__LINE__, button(TextBox::chaos), editorWrite(playerBlock + documented::chaos, "FD FF FF FF"), {"Chaos edited!"}, "-3"},
+    {__LINE__, button(TextBox::weapon), editorWrite(playerBlock + documented::weaponParts, "28 00 00 00"), {"Weapon parts edited!"}, "40"},
+    {__LINE__, button(TextBox::vehicle), editorWrite(playerBlock + documented::vehicleParts, "09 00 00 00"), {"Vehicle parts edited!"}, "9"},
+    {__LINE__, button(TextBox::armor), editorWrite(playerBlock + documented::armorParts, "04 00 00 00"), {"Armor parts edited!"}, "9", {},
      {{TextBox::armor, "4"}}},
     // A positive heat takes Anti-Heat out first; when the removal's gate
     // fails, the game keeps it and the edit ends there.
@@ -410,8 +416,8 @@ const Row rows[] = {
     {__LINE__, hotkey(4), tick() + crosshair("B0 00 90", "00"), {"Crosshair disabled!"}},
     {__LINE__, hotkey(5), tick() + codePatch(antiHeatOff), {"Heat enabled!"}},
     {__LINE__, hotkey(6), tick() + resistOff(), {"Juggernaut disabled!"}},
-    {__LINE__, hotkey(7), tick() + timePatch(0x04000028, "00"), {"Time frozen!"}},
-    {__LINE__, hotkey(8), tick() + timePatch(0x04000024, "00 00 80 3F"), {"200x time of day disabled!"}},
+    {__LINE__, hotkey(7), tick() + timePatch(timeRecord + documented::runningField, "00"), {"Time frozen!"}},
+    {__LINE__, hotkey(8), tick() + timePatch(timeRecord + documented::speedField, "00 00 80 3F"), {"200x time of day disabled!"}},
     {__LINE__, hotkey(9), tick() + hourWrite("00 00 C0 40"), {"Time of Day changed to: 6 hours!"}},
     {__LINE__, hotkey(10), tick() + hourWrite("00 00 40 41"), {"Time of Day changed to: 12 hours!"}},
     {__LINE__, hotkey(11), tick() + hourWrite("00 00 90 41"), {"Time of Day changed to: 18 hours!"}},

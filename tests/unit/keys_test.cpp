@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "hotkeys/keys.h"
+#include "support/hotkey_state.h"
 
 namespace marrowkit {
 namespace {
 
 struct KeysTest : ::testing::Test {
-  void SetUp() override { keyBinds = keybinds(); }
-  void TearDown() override { keyBinds = keybinds(); }
+  testing::FreshHotkeyState fresh;
 };
 
 constexpr int none = -1;
@@ -113,7 +113,7 @@ const KeyCase keyCases[] = {
 TEST_F(KeysTest, DescriptionsGiveTheirBindings) {
   for (const KeyCase& c : keyCases) {
     SCOPED_TRACE(c.line);
-    keyBinds = keybinds();
+    testing::resetHotkeyState();
     for (const char* description : c.calls) setKey(antiheat, description);
     const key& r = keyBinds.keys[antiheat];
     EXPECT_EQ(r.keyCode, c.keyCode);

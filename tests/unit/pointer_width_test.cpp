@@ -19,6 +19,7 @@
 #include "patches/heat.h"
 #include "tools/editor.h"
 #include "tools/time_of_day.h"
+#include "support/hotkey_state.h"
 
 namespace marrowkit {
 namespace {
@@ -53,7 +54,7 @@ TEST(PointerCells, AreReadAsFourBytesAndFollowedAsUnsigned32BitAddresses) {
   testing::FakeDesktop desktop;  // nothing in front
   testing::FakeSound sound;
   testing::FakeLifetime lifetime;
-  keyBinds = keybinds();
+  testing::FreshHotkeyState fresh;
   testing::FakeConfigFiles configFiles = testing::emptyConfigFolder();
   Trainer trainer(processes, window, keys, desktop, sound, lifetime, configFiles);
   ASSERT_TRUE(trainer.InitHook());
@@ -86,7 +87,6 @@ TEST(PointerCells, AreReadAsFourBytesAndFollowedAsUnsigned32BitAddresses) {
   }
   for (const auto& [address, name] : cells) EXPECT_TRUE(seen.count(address)) << name << " was never read";
   EXPECT_TRUE(lifetime.codes.empty());  // the trainer ran to the end
-  keyBinds = keybinds();
 }
 
 }  // namespace

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/trainer.h"
 #include "game/addresses.h"
 #include "hotkeys/keys.h"
-#include "app/window_events.h"
 #include "hotkeys/polling.h"
-#include "patches/readback.h"
+#include "support/fake_config_files.h"
 #include "support/fake_input.h"
+#include "support/fake_lifetime.h"
 #include "support/fake_world.h"
+#include "support/hotkey_state.h"
 
 namespace marrowkit {
 namespace {
@@ -25,51 +27,28 @@ using testing::FakeKeyboard;
 using testing::FakeSound;
 using testing::MarkShown;
 
-// Hands each fired event to the window's rules, as the trainer does.
-struct RulesOfTheWindow : HotkeyEvents {
-  RulesOfTheWindow(Session& session, SoundPlayer& sound) : session(session), sound(sound) {}
-  void fire(int event) override { hotkeyFired(session, sound, event); }
-  Session& session;
-  SoundPlayer& sound;
-};
-
-constexpr GameAddress timeRecord = 0x05000000;
-constexpr GameAddress playerBlock = 0x03000000;
-
-// A hotkey's effect shows as the mark it sets, the hour or the spawn it writes.
+// A hotkey's effect shows as the mark it sets, the hour or the spawn it
+// writes. The keys are the trainer's: its tick polls them and hands what
+// fires to the window's rules, with its sound.
 struct PollingTest : testing::World, ::testing::Test {
-  PollingTest()
-      : World({.playerBlock = playerBlock,
-               .timeRecord = timeRecord,
-               .playerBlockFill = 0,
-               .timeRecordFill = 0,
-               .vehicleSlotFill = 0}) {}
+  PollingTest() : World({.playerBlockFill = 0, .timeRecordFill = 0, .vehicleSlotFill = 0}) {
+    // What the start-up found: the game's process and its player.
+    trainer.session().gamePid = testing::fakeGamePid;
+    trainer.session().playerBlockAddress = options.playerBlock;
+  }
+  testing::FreshHotkeyState fresh;
   FakeKeyboard keyboard;
+  testing::GameInFront desktop;
   FakeSound sound;
-  RulesOfTheWindow hotkeys{session, sound};
-  int tickCount = 0;
+  testing::FakeLifetime lifetime;
+  testing::FakeConfigFiles configFiles;
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
 
-  void SetUp() override {
-    keyBinds = keybinds();
-    curTime = 0.0;
-    sounds = false;
-  }
-  void TearDown() override {
-    keyBinds = keybinds();
-    curTime = 0.0;
-    sounds = false;
-  }
-
-  // One timer tick, as the trainer's tick handler makes it.
-  void tick() {
-    ++tickCount;
-    curTime += 0.001;
-    checkKeyBinds(keyboard, hotkeys);
-  }
+  void tick() { trainer.TimerEventProcessor(); }
 
   // Everything an event can do leaves one of these traces.
   std::size_t firings() const {
-    return window.marksShown.size() + writesAt(timeRecord + time_record::hour) +
+    return window.marksShown.size() + writesAt(options.timeRecord + time_record::hour) +
            writesAt(spawnRequestAddress);
   }
 };
@@ -98,7 +77,7 @@ const RepeatCase repeatCases[] = {
 TEST_F(PollingTest, HeldKeyFiresAtOnceThenAfterItsDelay) {
   for (const RepeatCase& c : repeatCases) {
     SCOPED_TRACE(c.line);
-    keyBinds = keybinds();
+    testing::resetHotkeyState();
     curTime = c.startTime;
     setKey(c.event, c.description);
     keyboard.down = {c.vk};
@@ -155,6 +134,12 @@ struct ReadyCase {
   bool fires;
 };
 
+// The events that the polling fired, in order.
+struct FiredEvents : HotkeyEvents {
+  void fire(int event) override { fired.push_back(event); }
+  std::vector<int> fired;
+};
+
 TEST_F(PollingTest, FiresOnceTheClockHasReachedReadyAt) {
   constexpr double now = 1.234;
   const ReadyCase cases[] = {
@@ -168,11 +153,11 @@ TEST_F(PollingTest, FiresOnceTheClockHasReachedReadyAt) {
   keyboard.down = {0x77};
   for (const ReadyCase& c : cases) {
     SCOPED_TRACE(c.line);
-    window.marksShown.clear();
+    FiredEvents events;
     curTime = now;
     keyBinds.keys[freezedaytime].readyAt = c.readyAt;
-    checkKeyBinds(keyboard, hotkeys);
-    EXPECT_EQ(window.marksShown.size(), c.fires ? 1u : 0u);
+    checkKeyBinds(keyboard, events);
+    EXPECT_EQ(events.fired, c.fires ? std::vector<int>{freezedaytime} : std::vector<int>{});
     EXPECT_EQ(keyBinds.keys[freezedaytime].readyAt, c.fires ? now + 0.03 : c.readyAt);
   }
 }
@@ -225,7 +210,7 @@ const ModifierCase modifierCases[] = {
 TEST_F(PollingTest, ModifiersMatchExactly) {
   for (const ModifierCase& c : modifierCases) {
     SCOPED_TRACE(c.line);
-    keyBinds = keybinds();
+    testing::resetHotkeyState();
     window.trainerMarks = {};
     window.marksShown.clear();
     setKey(antiheat, c.description);
@@ -283,10 +268,10 @@ const ToggleCase toggleCases[] = {
 };
 
 TEST_F(PollingTest, ListEventSelectsItsItemThenTogglesItWithASound) {
-  sounds = true;
   for (const ToggleCase& c : toggleCases) {
     SCOPED_TRACE(c.line);
-    keyBinds = keybinds();
+    testing::resetHotkeyState();
+    sounds = true;
     sound.played.clear();
     // Another item selected, and the item's neighbours marked: only this one moves.
     window.select(c.list, c.index == 0 ? 1 : 0);
@@ -337,17 +322,17 @@ const TimeCase timeCases[] = {
 };
 
 TEST_F(PollingTest, TimeEventsSetTheHourAndSliderWithoutSound) {
-  sounds = true;
   for (const TimeCase& c : timeCases) {
     SCOPED_TRACE(c.line);
-    keyBinds = keybinds();
+    testing::resetHotkeyState();
+    sounds = true;
     game.writes.clear();
     window.setHourSlider(-1);
     setKey(c.event, c.description);
     keyboard.down = {c.vk};
     tick();
-    ASSERT_EQ(writesAt(timeRecord + time_record::hour), 1u);
-    EXPECT_EQ(game.peekValue<float>(timeRecord + time_record::hour), float(c.hour));
+    ASSERT_EQ(writesAt(options.timeRecord + time_record::hour), 1u);
+    EXPECT_EQ(hour(), float(c.hour));
     EXPECT_EQ(window.hourSlider, c.hour);
     EXPECT_TRUE(window.marksShown.empty());
   }
@@ -355,10 +340,10 @@ TEST_F(PollingTest, TimeEventsSetTheHourAndSliderWithoutSound) {
 }
 
 TEST_F(PollingTest, SpawnEventsSpawnWhatTheirBoxHoldsNowWithoutSound) {
-  sounds = true;
   for (int n = 1; n <= 9; ++n) {
     SCOPED_TRACE(n);
-    keyBinds = keybinds();
+    testing::resetHotkeyState();
+    sounds = true;
     game.writes.clear();
     for (int box = 1; box <= 9; ++box) window.setText(spawnBox(box), "car" + std::to_string(box));
     window.setText(spawnBox(n), "car" + std::to_string(100 + n));  // typed since start-up

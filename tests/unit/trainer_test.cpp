@@ -16,6 +16,8 @@
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
+#include "support/hotkey_state.h"
+#include "support/world_records.h"
 
 namespace marrowkit {
 namespace {
@@ -33,13 +35,14 @@ constexpr int vkF2 = 0x71;  // Windows' virtual-key code of F2
 
 // A stand-in world: player block chain, time and heat records.
 void loadWorld(FakeGame& game) {
-  game.pokeValue<std::uint32_t>(playerStaticPointer, 0x02000000);
-  game.pokeValue<std::uint32_t>(0x02000000 + chain::playerBlockLink, 0x03000000);
-  game.map(0x03000000, 0x400);
+  game.pokeValue<std::uint32_t>(playerStaticPointer, testing::firstLink);
+  game.pokeValue<std::uint32_t>(testing::firstLink + chain::playerBlockLink, testing::playerBlock);
+  game.map(testing::playerBlock, 0x400);
 }
 
 // Not the shared fake world: the trainer makes its own session and finds the player block itself.
 struct TrainerTest : ::testing::Test {
+  testing::FreshHotkeyState fresh;
   FakeGame game;
   FakeProcesses processes{game};
   FakeWindow window;
@@ -50,11 +53,6 @@ struct TrainerTest : ::testing::Test {
   testing::FakeConfigFiles configFiles = testing::emptyConfigFolder();
   Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
 
-  void SetUp() override {
-    curTime = 0.0;
-    keyBinds = keybinds();
-  }
-  void TearDown() override { keyBinds = keybinds(); }
 
   // A trainer of its own, started on the loaded world with no key state left
   // over and F2 bound to Infinite Health; null if its start-up failed.
@@ -118,7 +116,7 @@ TEST_F(TrainerTest, StartUpShowsTheProcessIdFirstAndClosesEveryHandle) {
   ASSERT_GE(window.statusHistory.size(), 2u);
   EXPECT_EQ(window.statusHistory[0], "Failed - Code #2");
   EXPECT_EQ(window.statusHistory[1], "JustCause2: 1234");
-  EXPECT_EQ(window.playerBox, "Player block at 0x3000000");
+  EXPECT_EQ(window.playerBox, "Player block at 0x2000000");
   EXPECT_EQ(processes.lastOpenedPid, 1234u);
   EXPECT_GT(game.handlesOpened, 0);
   EXPECT_EQ(game.handlesOpened, game.handlesClosed);

@@ -1,4 +1,4 @@
-#include "hotkeys/config.h"
+#include "hotkeys/config_reader.h"
 
 #include <cstddef>
 #include <cstring>
@@ -8,91 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "hotkeys/config_writer.h"
+#include "hotkeys/default_config.h"
 #include "hotkeys/key_names.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 
 namespace marrowkit {
-
-constexpr std::string_view defaultConfigText =
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\n"
-    ";;;;;;;;;;;;;;;;;;                                    ;;;;;;;;;;;;;;;;;;\n"
-    ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;\n"
-    ";;;;;;;;;;;;;;;;;;                                    ;;;;;;;;;;;;;;;;;;\n"
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   Write config as:                                           ;;;;;\n"
-    ";;;;;   #config [!-.]button                                        ;;;;;\n"
-    ";;;;;   Add ! for shift, - for alt and . for ctrl.                 ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   Example:                                                   ;;;;;\n"
-    ";;;;;   #infinitehealth !f2   < for shift & F2.                    ;;;;;\n"
-    ";;;;;   #infiniteammo !-f2   < for shift & alt & F2.               ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   Keys: MUST BE LOWERCASE                                    ;;;;;\n"
-    ";;;;;   a-z 0-9                                                    ;;;;;\n"
-    ";;;;;   f1->f12                                                    ;;;;;\n"
-    ";;;;;   numpad0 -> numpad9                                         ;;;;;\n"
-    ";;;;;   numlock, capslock, scrollock                               ;;;;;\n"
-    ";;;;;   insert, home, pageup                                       ;;;;;\n"
-    ";;;;;   delete, end, pagedown                                      ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   write 'none' if you don't want a keybind for that event.   ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   Delete this file if you want to reset keybinds.            ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   Hint: you can bind the same key for multiple events.       ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   NUMPAD KEYS HAVE PROBLEMS WITH CTRL/ALT/SHIFT              ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   Credits:                                                   ;;;;;\n"
-    ";;;;;   Pemra, Tosk, many others: multi rope keybind suggestion    ;;;;;\n"
-    ";;;;;   Orvy: audio confirmation for keys suggestion               ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;   Vallun: time of the day                                    ;;;;;\n"
-    ";;;;;   Brennimore: car/obj spawning                               ;;;;;\n"
-    ";;;;;                                                              ;;;;;\n"
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\n"
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\n"
-    "#infinitehealth     f2\n"
-    "#infiniteammo       f3\n"
-    "#strongrope         f4\n"
-    "#multipleropes      f4\n"
-    "#invisiblecrosshair f5\n"
-    "#antiheat           f6\n"
-    "#resistexplosions   f7\n"
-    "#freezedaytime      f8\n"
-    "#superspeeddaytime  f9\n"
-    "#daytimedawn        home\n"
-    "#daytimenoon        end\n"
-    "#daytimedusk        pageup\n"
-    "#daytimenight       pagedown\n"
-    "#spawn1             numpad1\n"
-    "#spawn2             numpad2\n"
-    "#spawn3             numpad3\n"
-    "#spawn4             numpad4\n"
-    "#spawn5             numpad5\n"
-    "#spawn6             numpad6\n"
-    "#spawn7             numpad7\n"
-    "#spawn8             numpad8\n"
-    "#spawn9             numpad9\n"
-    "\n"
-    "\n"
-    "$sounds             on\n"
-    "$spawn1             car34\n"
-    "$spawn2             car35\n"
-    "$spawn3             car36\n"
-    "$spawn4             obj01\n"
-    "$spawn5             obj02\n"
-    "$spawn6             obj03\n"
-    "$spawn7             obj04\n"
-    "$spawn8             obj05\n"
-    "$spawn9             obj06\n"
-    ;
-// Every line ends in a line feed, the last one too, so that config.ini's last
-// line ends as the others do.
-static_assert(!defaultConfigText.empty() && defaultConfigText.back() == '\n',
-              "the default text must end in a line feed");
 
 namespace {
 
@@ -108,11 +30,6 @@ constexpr std::size_t readBufferSize = 64 * 1024;
 // Windows' text mode ends the input at the first CTRL+Z: nothing after it is
 // ever read, though it is there in the file.
 constexpr char endOfFileMark = '\x1A';
-// The pauses between tries of a rename that was denied. A virus scanner or the
-// search indexer that opens the new file as it is closed holds it for some
-// milliseconds, seldom longer: short pauses first, ten tries in about a second
-// in all, so that a folder that denies for good delays the start no more.
-constexpr int renamePausesMs[] = {10, 20, 40, 80, 160, 160, 160, 160, 160};
 
 struct Entry {
   std::string_view name;
@@ -280,48 +197,6 @@ ReadResult readConfig(Session& session, ConfigFiles& files, const char* path) {
   // systems) is as unreadable as one that does not open; nothing was applied.
   if (pieces.gaveNothing() && file->failed()) return ReadResult::unreadable;
   return ReadResult::read;
-}
-
-// Binary mode with explicit CR LF, so that every platform writes the bytes
-// that Windows' text mode writes. False when any byte did not land.
-bool writeDefaultText(WritableFile& file) {
-  for (std::string_view text = defaultConfigText; !text.empty();) {
-    const std::string_view line = firstLine(text);
-    text.remove_prefix(line.size());
-    const std::string_view content = line.substr(0, line.find('\n'));
-    if (!file.write(content) || !file.write("\r\n")) return false;
-  }
-  return file.flushToDisk();
-}
-
-// Gives the written file its name, trying again for a while where access is
-// denied; never where the name is taken, for then that file is the one to read.
-bool moveIntoPlace(ConfigFiles& files, const char* from, const char* to) {
-  RenameResult result = files.rename(from, to);
-  for (const int pause : renamePausesMs) {
-    if (result != RenameResult::denied) break;
-    files.pause(pause);
-    result = files.rename(from, to);
-  }
-  return result == RenameResult::renamed;
-}
-
-// The defaults go to a file beside config.ini, which takes its name only once
-// every byte is on the disk (flushed through the system's cache): a crash, a
-// power cut or a full disk leaves no config.ini rather than a stub that binds
-// nothing, and the next start simply tries again.
-void writeDefaults(ConfigFiles& files, const char* path) {
-  const std::string temporary = std::string(path) + ".tmp";
-  // A leftover of an interrupted start is replaced, never written through.
-  files.remove(temporary.c_str());
-  std::unique_ptr<WritableFile> file = files.create(temporary.c_str());
-  if (!file) return;
-  const bool written = writeDefaultText(*file);
-  const bool closed = file->close();
-  // Within one folder a rename is atomic. Where config.ini has appeared in
-  // the meantime, the Windows runtime refuses to replace it, which keeps it.
-  if (written && closed && moveIntoPlace(files, temporary.c_str(), path)) return;
-  files.remove(temporary.c_str());
 }
 
 }  // namespace

@@ -3,14 +3,10 @@
 // it can be neither read nor written, the default text holds in memory.
 #pragma once
 
-#include <string_view>
-
 #include "platform/session.h"
 #include "platform/config_files.h"
 
 namespace marrowkit {
-
-extern const std::string_view defaultConfigText;  // LF line ends
 
 void loadConfig(Session& session, ConfigFiles& files, const char* path);
 
