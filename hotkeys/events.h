@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "patches/lists.h"
 #include "platform/window.h"
 
 namespace marrowkit {
