@@ -93,7 +93,8 @@ void hotkeyFired(Session& session, SoundPlayer& sound, int event) {
   const HotkeyAction& action = actionOf[event];
   switch (action.kind) {
     case HotkeyAction::toggleItem:
-      toggle(session, sound, action.list, action.number);
+      if (action.list == CheckedList::trainer) bleep(session, sound, action.number);
+      else zleep(session, sound, action.number);
       break;
     case HotkeyAction::presetHour:
       setPresetTime(session, action.number);
