@@ -41,7 +41,9 @@ void markClicked(Session& session, CheckedList list, int index);
 // are on.
 void bleep(Session& session, SoundPlayer& sound, int i);
 void zleep(Session& session, SoundPlayer& sound, int i);
-// What the hotkey of `event` (a KEYS value) does.
+// What the hotkey of `event` (a KEYS value) does. The sound comes beside
+// the session, which holds the game session only: the hotkeys' cues are the
+// one use of it.
 void hotkeyFired(Session& session, SoundPlayer& sound, int event);
 
 }  // namespace marrowkit

@@ -1,5 +1,6 @@
-// The heat rule and the read-back's float formats on the C++ library's
-// floating-point conversions: the reference for the trainer's own ones.
+// The heat rule and the read-back's float formats on the C and C++ libraries'
+// conversions, written apart from the trainer's code: the reference for the
+// trainer's own ones.
 #pragma once
 
 #include <optional>

@@ -1,8 +1,9 @@
-// The trainer's own float conversions against the C++ library's ones that
-// they replaced (kept as the legacy rules): the same texts from formatting
-// and the same float, bit for bit, from reading, over edge patterns, a
-// pseudo-random sample of bit patterns, the texts around rounding midpoints
-// and short typed texts. The tool float_text_exhaustive runs all 2^32.
+// The trainer's own float conversions against the libraries' ones that they
+// replaced (the legacy rules, written apart from the trainer's code): the same
+// texts from formatting and the same float, bit for bit, from reading, over
+// edge patterns, a pseudo-random sample of bit patterns, the texts around
+// rounding midpoints, short typed texts, and texts in every user's format.
+// The tool float_text_exhaustive runs all 2^32.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -15,6 +16,7 @@
 
 #include "reference/legacy_number_rules.h"
 #include "reference/midpoint_text.h"
+#include "support/number_formats.h"
 #include "tools/number_rules.h"
 
 namespace marrowkit {
@@ -37,20 +39,22 @@ std::string shown(std::optional<float> value) {
 // examples instead of a flood.
 class Comparison {
  public:
+  explicit Comparison(const NumberFormat& format = plain) : format_(format) {}
+
   void pattern(std::uint32_t bits) {
     const float value = std::bit_cast<float>(bits);
-    const std::string fixed = legacy::formatFixed(value, plain);
-    const std::string general = legacy::formatGeneral(value, plain);
-    same("fixed", bits, formatFixed(value, plain), fixed);
-    same("shortest", bits, formatGeneral(value, plain), general);
+    const std::string fixed = legacy::formatFixed(value, format_);
+    const std::string general = legacy::formatGeneral(value, format_);
+    same("fixed", bits, formatFixed(value, format_), fixed);
+    same("shortest", bits, formatGeneral(value, format_), general);
     read(fixed);
     read(general);
   }
 
   void read(const std::string& text) {
     ++checked_;
-    const auto ours = parseHeat(text, plain);
-    const auto reference = legacy::parseHeat(text, plain);
+    const auto ours = parseHeat(text, format_);
+    const auto reference = legacy::parseHeat(text, format_);
     if (ours.has_value() != reference.has_value() ||
         (ours && std::bit_cast<std::uint32_t>(*ours) != std::bit_cast<std::uint32_t>(*reference))) {
       fail("read \"" + text + "\"", shown(ours), shown(reference));
@@ -72,6 +76,7 @@ class Comparison {
     if (++mismatches_ <= 10) ADD_FAILURE() << what << ": " << ours << ", library: " << reference;
   }
 
+  const NumberFormat& format_;
   std::size_t checked_ = 0;
   std::size_t mismatches_ = 0;
 };
@@ -186,6 +191,41 @@ TEST(FloatTextAgainstLibrary, ShortTypedTexts) {
     comparison.read(text);
   }
   comparison.expectNoMismatch();
+}
+
+// Texts of each format's own signs and separators, blanks of every kind,
+// exponent marks and digits, read and written in that format. The reference
+// spells the user's format apart from the trainer's code, so here the two
+// meet on the rule around the number (signs, blanks, groups), not only on the
+// number itself.
+TEST(FloatTextAgainstLibrary, TextsInEveryFormat) {
+  std::vector<testing::LocaleFormat> formats = testing::allLocales();
+  formats.push_back({"one sign begins the other", {"-", "--", ".", ","}});
+  formats.push_back({"multi-byte signs and separators", {"\xE2\x81\xBA", "\xE2\x88\x92", "\xD9\xAB", "\xC2\xA0"}});
+  formats.push_back({"a space groups the digits", {"+", "-", ",", " "}});
+  formats.push_back({"no group separator", {"+", "-", ".", ""}});
+  std::mt19937 random(7);
+  for (const testing::LocaleFormat& locale : formats) {
+    SCOPED_TRACE(locale.name);
+    const NumberFormat& f = locale.format;
+    const std::vector<std::string> sometimes = {f.positiveSign, f.negativeSign, f.decimalSeparator,
+                                                f.groupSeparator, "e", "E", " ", "\t", "\v",
+                                                "\r\n", "x", "."};
+    Comparison comparison(f);
+    for (int i = 0; i < 40'000; ++i) {
+      std::string text;
+      const auto length = 1 + random() % 10;
+      for (std::size_t j = 0; j < length; ++j) {
+        text += random() % 3 != 0 ? std::string(1, static_cast<char>('0' + random() % 10))
+                                  : sometimes[random() % sometimes.size()];
+      }
+      comparison.read(text);
+    }
+    for (std::uint32_t bits : {0x00000001u, 0x3F800000u, 0xC1480000u, 0x7F7FFFFFu, 0x80000000u,
+                               0x2EDBE6FFu, 0xB3D6BF95u})
+      comparison.pattern(bits);
+    comparison.expectNoMismatch();
+  }
 }
 
 }  // namespace
