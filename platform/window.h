@@ -30,6 +30,18 @@ enum class CheckedList {
 inline constexpr int trainerItemCount = 7;
 inline constexpr int timeItemCount = 2;
 
+// What a list tells screen readers has changed, numbered as Windows' WinEvents.
+enum class ListEventKind : unsigned {
+  focus = 0x8005,        // EVENT_OBJECT_FOCUS
+  selection = 0x8006,    // EVENT_OBJECT_SELECTION
+  stateChange = 0x800A,  // EVENT_OBJECT_STATECHANGE
+};
+struct ListEvent {
+  ListEventKind kind;
+  int child;  // the item's index + 1
+  bool operator==(const ListEvent&) const = default;
+};
+
 // Texts are 8-bit text in the system's ANSI code page.
 class TrainerWindow {
  public:
@@ -50,6 +62,14 @@ class TrainerWindow {
   // Shows a mark. What a click on it does is the core's (app/window_events.h).
   virtual void mirrorMark(CheckedList list, int index, bool marked) = 0;
   virtual void select(CheckedList list, int index) = 0;
+  // The selected item, -1 for none; asked by the core before it moves it.
+  virtual int selection(CheckedList list) const = 0;
+  // Whether the list has the keyboard focus; asked by the core to know which
+  // events a change of the selection raises.
+  virtual bool hasFocus(CheckedList list) const = 0;
+  // Called by the core (patches/list_events.h) once the change it names
+  // shows; tells screen readers, and may not change the window.
+  virtual void announce(CheckedList list, ListEvent event) = 0;
 
   // Moves the hour slider (trackBar1) without raising its scroll event.
   virtual void setHourSlider(int hour) = 0;
