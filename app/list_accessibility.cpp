@@ -7,12 +7,10 @@
 namespace marrowkit::accessibility {
 namespace {
 
-// The list is named by the tab of the page that holds it.
+// The list is named by the tab of the page that holds it, the page's text.
 std::wstring_view pageTitleOf(CheckedList list) {
-  const layout::Control* shown = layout::findControl(layout::listControl(list));
-  for (int page = 0; shown && page < layout::pageCount; ++page)
-    if (layout::pageIds[page] == shown->parent) return layout::pageTitles[page];
-  return {};
+  const layout::Control* page = layout::findControl(layout::findControl(layout::listControl(list))->parent);
+  return page ? page->text : std::wstring_view();
 }
 
 }  // namespace
@@ -35,9 +33,8 @@ Answer answer(const ListNow& now, long child, bool marked) {
           layout::hoverHelp(now.list, index).help, marked ? L"Uncheck" : L"Check"};
 }
 
-std::optional<long> navigate(CheckedList list, long from, long direction) {
+long navigate(CheckedList list, long from, long direction) {
   const long last = childCount(list);
-  if (!validChild(list, from)) return std::nullopt;
   switch (static_cast<Direction>(direction)) {
     case Direction::firstChild:
       if (from == childSelf) return 1;
@@ -56,21 +53,21 @@ std::optional<long> navigate(CheckedList list, long from, long direction) {
     default:
       break;
   }
-  return std::nullopt;
+  return noChild;
 }
 
-std::optional<long> focusChild(const ListNow& now) {
-  if (!now.focused) return std::nullopt;
+long focusChild(const ListNow& now) {
+  if (!now.focused) return noChild;
   return now.selected >= 0 ? childOfItem(now.selected) : childSelf;
 }
 
-std::optional<long> selectionChild(const ListNow& now) {
-  if (now.selected < 0) return std::nullopt;
+long selectionChild(const ListNow& now) {
+  if (now.selected < 0) return noChild;
   return childOfItem(now.selected);
 }
 
-std::optional<long> hitChild(int item, bool insideList) {
-  if (!insideList) return std::nullopt;
+long hitChild(int item, bool insideList) {
+  if (!insideList) return noChild;
   return item >= 0 ? childOfItem(item) : childSelf;
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "platform/session.h"
@@ -14,6 +13,7 @@
 namespace marrowkit::accessibility {
 
 inline constexpr long childSelf = 0;  // CHILDID_SELF: the list itself
+inline constexpr long noChild = -1;   // the answer "none"
 
 inline constexpr long roleList = 0x21;         // ROLE_SYSTEM_LIST
 inline constexpr long roleCheckButton = 0x2C;  // ROLE_SYSTEM_CHECKBUTTON
@@ -48,16 +48,17 @@ Answer answer(const ListNow& now, long child, bool marked);
 // MSAA's navigation directions (NAVDIR_*).
 enum class Direction : long { up = 1, down = 2, left = 3, right = 4, next = 5, previous = 6,
                               firstChild = 7, lastChild = 8 };
-// The child `direction` leads to from `from`; nothing where it leads nowhere.
-std::optional<long> navigate(CheckedList list, long from, long direction);
+// The child `direction` leads to from `from` (valid); noChild where it leads nowhere.
+long navigate(CheckedList list, long from, long direction);
 
 // The child that the selection or the focus names: the selected item, or
-// the list itself when it has the focus but no item is selected.
-std::optional<long> focusChild(const ListNow& now);
-std::optional<long> selectionChild(const ListNow& now);
+// the list itself when it has the focus but no item is selected; noChild
+// for none.
+long focusChild(const ListNow& now);
+long selectionChild(const ListNow& now);
 // The child under a point: `item` is the item there, -1 for none, and
 // `insideList` whether the point lies on the list at all.
-std::optional<long> hitChild(int item, bool insideList);
+long hitChild(int item, bool insideList);
 
 // A screen reader's default action on item `child`: the toggle a click makes.
 // False (nothing done) for the list itself or an id out of range.

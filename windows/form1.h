@@ -18,6 +18,7 @@
 #include "app/window_fonts.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
+#include "windows/list_accessible.h"
 
 namespace marrowkit {
 
@@ -45,6 +46,9 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   bool checked(CheckedList list, int index) const override;
   void mirrorMark(CheckedList list, int index, bool marked) override;
   void select(CheckedList list, int index) override;
+  int selection(CheckedList list) const override;
+  bool hasFocus(CheckedList list) const override;
+  void announce(CheckedList list, ListEvent event) override;
   void setHourSlider(int hour) override;
   void showErrorBox(std::string_view text) override;
 
@@ -109,6 +113,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   bool started_ = false;  // the start-up has finished: activation and ticks count
   bool takingSuggestedRect_ = false;  // a DPI change is placing the window
   bool trackingLeave_[2] = {false, false};
+  win32::ListAccessibility accessibility_;  // the lists' objects for screen readers
 };
 
 }  // namespace marrowkit
