@@ -1,8 +1,9 @@
 // The main window: builds its controls from the layout tables, turns their
 // messages into calls of the trainer's logic, and is the TrainerWindow that
 // the logic writes to. Its concerns lie in files of their own: the DPI
-// (dpi.cpp), the pages (pages.cpp), the checked lists (checked_list.cpp), the
-// colours and self-drawn labels (labels.cpp).
+// (dpi.cpp), the pages (pages.cpp), the checked lists (checked_list.cpp) and
+// their objects for screen readers (list_accessible.cpp), the colours and
+// self-drawn labels (labels.cpp).
 #pragma once
 
 #ifndef NOMINMAX
