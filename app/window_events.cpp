@@ -6,6 +6,8 @@
 #include "patches/heat.h"
 #include "patches/item_check.h"
 #include "patches/lists.h"
+#include "patches/list_events.h"
+#include "patches/readback.h"
 #include "tools/editor.h"
 #include "tools/spawn.h"
 #include "tools/time_of_day.h"
@@ -23,7 +25,7 @@ int itemCount(CheckedList list) {
 
 void toggle(Session& session, SoundPlayer& sound, CheckedList list, int i) {
   TrainerWindow& window = session.window;
-  window.select(list, i);
+  selectItem(session, list, i);
   markClicked(session, list, i);
   if (sounds) sound.play(window.checked(list, i) ? "beep" : "clack");
 }
@@ -73,7 +75,7 @@ void changeMark(Session& session, CheckedList list, int index, bool mark) {
   } else {
     checkedListBox2_ItemCheck(session, index, mark);
   }
-  session.window.mirrorMark(list, index, mark);
+  showMark(session, list, index, mark);
 }
 
 void markClicked(Session& session, CheckedList list, int index) {

@@ -5,6 +5,7 @@
 #include "game/addresses.h"
 #include "game/process_access.h"
 #include "patches/catalogue.h"
+#include "patches/list_events.h"
 #include "patches/lists.h"
 #include "patches/patch_writes.h"
 #include "tools/editor.h"
@@ -59,7 +60,7 @@ bool editFloat(Session& session, TextBox box) {
       // has reported the failed write, and the edit stops there.
       return false;
     }
-    window.mirrorMark(antiHeatItem.list, antiHeatItem.index, false);
+    showMark(session, antiHeatItem.list, antiHeatItem.index, false);
     antiHeatFullyRemoved = removal == PatchOutcome::made;
   }
 

@@ -5,6 +5,7 @@
 
 #include "game/addresses.h"
 #include "patches/catalogue.h"
+#include "patches/list_events.h"
 #include "patches/lists.h"
 #include "tools/number_rules.h"
 
@@ -44,7 +45,7 @@ void probe(Session& session, GameMemory& hProc, const ListItem& item, GameAddres
   const GameAddress address = gate.base == PatchBase::fixed ? gate.address : recordBase + gate.address;
   if (!hProc.read(address, found.data(), width)) return;
   const bool applied = std::memcmp(found.data(), gate.applied.data.data(), width) == 0;
-  session.window.mirrorMark(item.list, item.index, applied);
+  showMark(session, item.list, item.index, applied);
 }
 
 // Probes every item whose row puts it at this step of the read-back, in the

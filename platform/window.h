@@ -29,6 +29,18 @@ enum class CheckedList {
   time,     // checkedListBox2, on the "Time" tab
 };
 
+// What a list tells screen readers has changed, numbered as Windows' WinEvents.
+enum class ListEventKind : unsigned {
+  focus = 0x8005,        // EVENT_OBJECT_FOCUS
+  selection = 0x8006,    // EVENT_OBJECT_SELECTION
+  stateChange = 0x800A,  // EVENT_OBJECT_STATECHANGE
+};
+struct ListEvent {
+  ListEventKind kind;
+  int child;  // the item's index + 1
+  bool operator==(const ListEvent&) const = default;
+};
+
 // The core's only way to show anything. Every slot is called by the core on
 // the window's thread, from a handler of the window's own or from the timer;
 // none calls back into the core but setText (the box's text-changed event) and
@@ -60,15 +72,24 @@ class TrainerWindow {
   // `list` shows its check mark now. `index` is a row of the list's items
   // (patches/lists.h).
   virtual bool checked(CheckedList list, int index) const = 0;
-  // Called by the read-back, the heat edit and, after an item's handler has
-  // run, by changeMark: item `index` shows `marked`. It only shows the mark:
+  // Called only by showMark (patches/list_events.h), for the read-back, the
+  // heat edit and a click's or hotkey's change once the item's handler has
+  // run: item `index` shows `marked`. It only shows the mark:
   // it raises no mark-change event and calls no patch; what a click on an
   // item does is the core's (app/window_events.h).
   virtual void mirrorMark(CheckedList list, int index, bool marked) = 0;
-  // Called by a hotkey's toggle before it changes the mark: item `index` of
-  // `list` becomes the selected (highlighted) item. Changes no mark, raises
-  // no event.
+  // Called only by selectItem (patches/list_events.h), for a hotkey's toggle
+  // before it changes the mark: item `index` of `list` becomes the selected
+  // (highlighted) item. Changes no mark, raises no event.
   virtual void select(CheckedList list, int index) = 0;
+  // The selected item, -1 for none; asked by the core before it moves it.
+  virtual int selection(CheckedList list) const = 0;
+  // Whether the list has the keyboard focus; asked by the core to know which
+  // events a change of the selection raises.
+  virtual bool hasFocus(CheckedList list) const = 0;
+  // Called by the core (patches/list_events.h) once the change it names
+  // shows; tells screen readers, and may not change the window.
+  virtual void announce(CheckedList list, ListEvent event) = 0;
 
   // Called by the read-back and the time presets: the hour slider (trackBar1)
   // moves to `hour`, 0 to 24, without raising its scroll event, so that

@@ -8,6 +8,7 @@
 
 #include "windows/text.h"
 #include "app/window_events.h"
+#include "patches/list_events.h"
 
 namespace marrowkit {
 
@@ -47,6 +48,18 @@ void Form1::select(CheckedList which, int index) {
   SendMessageW(list(which), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+int Form1::selection(CheckedList which) const {
+  return static_cast<int>(SendMessageW(list(which), LB_GETCURSEL, 0, 0));
+}
+
+bool Form1::hasFocus(CheckedList which) const { return GetFocus() == list(which); }
+
+// Nobody can listen before the window has a title and shows: the start-up's
+// marks raise nothing.
+void Form1::announce(CheckedList which, ListEvent event) {
+  if (started_) NotifyWinEvent(static_cast<DWORD>(event.kind), list(which), OBJID_CLIENT, event.child);
+}
+
 // ---------------------------------------------------------------- list input
 
 LRESULT CALLBACK Form1::listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -72,7 +85,7 @@ LRESULT Form1::onListMessage(HWND hwnd, CheckedList which, UINT message, WPARAM 
         tracking = TrackMouseEvent(&track) != FALSE;
       }
       const layout::Hover hover = layout::hoverHelp(which, itemAt(lParam));
-      if (SendMessageW(hwnd, LB_GETCURSEL, 0, 0) != hover.selection) select(which, hover.selection);
+      selectItem(trainer_->session(), which, hover.selection);
       setHelp(hover.help);
       break;
     }
@@ -93,6 +106,18 @@ LRESULT Form1::onListMessage(HWND hwnd, CheckedList which, UINT message, WPARAM 
         if (selected >= 0) markClicked(trainer_->session(), which, selected);
         return 0;
       }
+      break;
+    case WM_SETFOCUS: {
+      const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+      selectionShown(trainer_->session(), which, selection(which));
+      return result;
+    }
+    case WM_GETOBJECT:
+      if (LRESULT answer = 0; accessibility_.answer(hwnd, which, trainer_->session(), wParam, lParam, answer))
+        return answer;
+      break;
+    case WM_NCDESTROY:
+      accessibility_.listGone(which);
       break;
     default:
       break;

@@ -5,6 +5,7 @@
 #include "app/startup_marks.h"
 #include "app/window_events.h"
 #include "patches/lists.h"
+#include "patches/list_events.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
 
@@ -328,6 +329,9 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
 void Form1::onCommand(int controlId, int code) {
   if (code == EN_CHANGE) textChanged(trainer_->session(), trainer_->editor(), controlId);
   if (code == BN_CLICKED) buttonClicked(trainer_->session(), controlId);
+  // A click or an arrow key moved a list's selection.
+  if (const auto which = layout::listOf(controlId); which && code == LBN_SELCHANGE)
+    selectionShown(trainer_->session(), *which, selection(*which));
 }
 
 // Only moves by the user arrive here (TBM_SETPOS raises nothing).

@@ -1,8 +1,9 @@
 // The main window: builds its controls from the layout tables, turns their
 // messages into calls of the trainer's logic, and is the TrainerWindow that
 // the logic writes to. Its concerns lie in files of their own: the DPI
-// (dpi.cpp), the pages (pages.cpp), the checked lists (checked_list.cpp), the
-// colours and self-drawn labels (labels.cpp).
+// (dpi.cpp), the pages (pages.cpp), the checked lists (checked_list.cpp) and
+// their objects for screen readers (list_accessible.cpp), the colours and
+// self-drawn labels (labels.cpp).
 #pragma once
 
 #ifndef NOMINMAX
@@ -19,6 +20,7 @@
 #include "app/window_fonts.h"
 #include "platform/fonts.h"
 #include "platform/window.h"
+#include "windows/list_accessible.h"
 
 namespace marrowkit {
 
@@ -62,6 +64,9 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   bool checked(CheckedList list, int index) const override;
   void mirrorMark(CheckedList list, int index, bool marked) override;
   void select(CheckedList list, int index) override;
+  int selection(CheckedList list) const override;
+  bool hasFocus(CheckedList list) const override;
+  void announce(CheckedList list, ListEvent event) override;
   void setHourSlider(int hour) override;
   void showErrorBox(std::string_view text) override;
 
@@ -129,6 +134,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   bool started_ = false;  // the start-up has finished: activation and ticks count
   bool takingSuggestedRect_ = false;  // a DPI change is placing the window
   bool trackingLeave_[2] = {false, false};
+  win32::ListAccessibility accessibility_;  // the lists' objects for screen readers
 };
 
 }  // namespace marrowkit

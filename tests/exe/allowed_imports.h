@@ -31,6 +31,8 @@ inline const AllowedImports allowedImports[] = {
     {"KERNEL32.dll", both, "newer user32 functions (DPI) where Windows has them",
      {"GetProcAddress"}},
     {"KERNEL32.dll", both, "the user's number format", {"GetLocaleInfoEx"}},
+    {"KERNEL32.dll", both, "what only screen readers need, loaded from the system folder on their first request",
+     {"LoadLibraryExW"}},
     {"KERNEL32.dll", both, "texts: config.ini's bytes to the window's and back, the font's name",
      {"MultiByteToWideChar", "WideCharToMultiByte", "lstrcpynW"}},
     {"USER32.dll", both, "the window, its controls and its message loop",
@@ -47,6 +49,7 @@ inline const AllowedImports allowedImports[] = {
       "SetWindowRgn", "SystemParametersInfoW", "GetSystemMetrics", "GetDC", "ReleaseDC", "InvalidateRect",
       "RedrawWindow", "FillRect", "DrawTextW", "DrawFocusRect", "DrawFrameControl", "GetSysColor",
       "GetSysColorBrush"}},
+    {"USER32.dll", both, "telling screen readers that a list's mark or selection changed", {"NotifyWinEvent"}},
     {"USER32.dll", both, "the hotkeys: which window is in front and whose it is, which keys are down",
      {"GetForegroundWindow", "GetWindowThreadProcessId", "GetAsyncKeyState"}},
     {"GDI32.dll", both, "fonts, colours and the tab control's region",
@@ -82,6 +85,22 @@ inline const AllowedImports allowedImports[] = {
       "_onexit", "exit", "abort", "signal", "fprintf", "vfprintf", "_errno"}},
     {"msvcrt.dll", i686, "C runtime: start-up (32-bit names)", {"__p__commode", "__p__fmode", "__p__wcmdln", "_iob"}},
     {"msvcrt.dll", x86_64, "C runtime: start-up (64-bit names)", {"_commode", "_fmode", "_wcmdln", "__iob_func"}},
+};
+
+// What marrowkit.exe loads only when a screen reader first asks for a list's
+// object (LoadLibraryExW from the system folder, then GetProcAddress): never
+// imported, so that a start-up without a screen reader loads none of these.
+struct LoadedOnRequest {
+  std::string_view dll;
+  std::string_view purpose;
+  std::initializer_list<std::string_view> functions;
+};
+inline const LoadedOnRequest loadedOnRequest[] = {
+    {"oleacc.dll", "the lists' answer to a screen reader, and their window object as its parent",
+     {"LresultFromObject", "AccessibleObjectFromWindow"}},
+    {"ole32.dll", "COM on the window's thread, and a gone list's object cut off from its clients",
+     {"CoInitializeEx", "CoUninitialize", "CoDisconnectObject"}},
+    {"oleaut32.dll", "the texts handed to a screen reader", {"SysAllocStringLen"}},
 };
 
 // What scanners take for the mark of an injector or a debugger: thread

@@ -126,6 +126,30 @@ TEST_F(BuiltTrainer, EveryListedImportIsStillUsed) {
     EXPECT_TRUE(imported.count(name)) << name << " (" << purpose << ") is listed but no longer imported";
 }
 
+// A screen reader's DLLs come only when one asks: a DLL among the imports
+// would be loaded, and its start-up run, at every start.
+TEST_F(BuiltTrainer, LoadsTheScreenReadersDllsOnlyOnRequest) {
+  for (const LoadedOnRequest& row : loadedOnRequest)
+    for (const Import& i : exe->imports) EXPECT_NE(lower(i.dll), lower(std::string(row.dll))) << i.function;
+}
+
+// The names it loads by stand in the file: the DLLs' as UTF-16 text, the
+// functions' as the NUL-ended ASCII that GetProcAddress takes.
+TEST_F(BuiltTrainer, NamesEveryDllAndFunctionItLoadsOnRequest) {
+  const std::vector<std::uint8_t> bytes = [] {
+    std::ifstream in(exePath(), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  const std::string file(bytes.begin(), bytes.end());
+  for (const LoadedOnRequest& row : loadedOnRequest) {
+    std::string wide;
+    for (const char c : row.dll) wide += std::string{c, '\0'};
+    EXPECT_NE(file.find(wide + std::string(2, '\0')), std::string::npos) << row.dll;
+    for (std::string_view function : row.functions)
+      EXPECT_NE(file.find('\0' + std::string(function) + '\0'), std::string::npos) << row.dll << "!" << function;
+  }
+}
+
 TEST_F(BuiltTrainer, ImportsNoThreadControlNorCodeInAnotherProcess) {
   for (const Import& i : exe->imports)
     for (std::string_view mark : injectorMarks) EXPECT_NE(i.function, mark) << i.dll;

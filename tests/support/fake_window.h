@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct MarkShown {
   bool mark;
   int selected;
   bool operator==(const MarkShown&) const = default;
+};
+
+// An event told to screen readers, with the mark its item showed then.
+struct Announced {
+  CheckedList list;
+  ListEvent event;
+  bool markThen;
+  bool operator==(const Announced&) const = default;
 };
 
 class FakeWindow : public TrainerWindow {
@@ -48,6 +57,15 @@ class FakeWindow : public TrainerWindow {
   void select(CheckedList list, int i) override {
     (list == CheckedList::trainer ? selectedTrainer : selectedTime) = i;
   }
+  int selection(CheckedList list) const override {
+    return list == CheckedList::trainer ? selectedTrainer : selectedTime;
+  }
+  bool hasFocus(CheckedList list) const override { return focusedList == list; }
+  void announce(CheckedList list, ListEvent event) override {
+    const int item = event.child - 1;
+    const int count = list == CheckedList::trainer ? trainerItemCount : timeItemCount;
+    announced.push_back({list, event, item >= 0 && item < count && checked(list, item)});
+  }
   void setHourSlider(int hour) override { hourSlider = hour; }
   void showErrorBox(std::string_view text) override { errorBoxes.emplace_back(text); }
 
@@ -56,6 +74,8 @@ class FakeWindow : public TrainerWindow {
   std::vector<std::string> statusHistory;
   std::vector<std::string> errorBoxes;
   std::vector<MarkShown> marksShown;
+  std::vector<Announced> announced;
+  std::optional<CheckedList> focusedList;  // the list with the keyboard focus, if any
   std::string playerBox;
   std::array<bool, textBoxCount> caretAtEnd{};
   std::array<bool, trainerItemCount> trainerMarks{};

@@ -39,6 +39,12 @@ int cmdFontMetrics(const Args& a);
 int cmdDpiChange(const Args& a);
 int cmdDpiMove(const Args& a);
 
+// A screen reader's view through Active Accessibility (accessibility_commands.cpp).
+int cmdAccessible(const Args& a);
+int cmdAccDo(const Args& a);
+int cmdAccHit(const Args& a);
+int cmdAccNav(const Args& a);
+
 // A picture of part of the screen (screenshot.cpp).
 int cmdScreenshot(const Args& a);
 

@@ -55,6 +55,10 @@ const Command commands[] = {
     {L"screenshot", 1, cmdScreenshot, "screenshot <file.png> [<x> <y> <w> <h>]"},
     {L"window", 1, cmdWindow, "window <title>"},
     {L"retitle", 2, cmdRetitle, "retitle <title> <new title>"},
+    {L"accessible", 2, cmdAccessible, "accessible <title> <control id> [<times to ask first>]"},
+    {L"accdo", 3, cmdAccDo, "accdo <title> <control id> <child>"},
+    {L"acchit", 4, cmdAccHit, "acchit <title> <control id> <screen x> <screen y>"},
+    {L"accnav", 4, cmdAccNav, "accnav <title> <control id> <from child> <direction>"},
 };
 
 int printUsage() {

@@ -1,0 +1,245 @@
+// The checked lists as a screen reader sees them: each list's Active
+// Accessibility object got from another process (the inspector), its
+// answers for the list and every item, and its default action on the game.
+#include <fstream>
+#include <string>
+
+#include "trainer_fixture.h"
+
+namespace marrowkit::e2e {
+namespace {
+
+namespace id = control_id;
+
+// MSAA's values, as oleacc.h and winerror.h define them.
+constexpr unsigned roleList = 0x21;
+constexpr unsigned roleCheckButton = 0x2C;
+constexpr unsigned selected = 0x2, focused = 0x4, checked = 0x10, focusable = 0x100000, selectable = 0x200000;
+constexpr unsigned sOk = 0, sFalse = 1, eInvalidArg = 0x80070057, eNoInterface = 0x80004002;
+
+unsigned hexOfField(const Record& record, const std::string& name) {
+  return static_cast<unsigned>(std::stoul(record[name], nullptr, 0));
+}
+
+struct Item {
+  const char* name;
+  const char* help;
+};
+// The items and their help texts as the window's documents give them.
+const Item trainerItems[] = {
+    {"Infinite Health", "You have infinite health! Jump off some mountains!"},
+    {"Infinite Ammo", "Never run out of ammunition with this helpful patch."},
+    {"Strong Rope", "String some cars together, your rope can never break!"},
+    {"Multiple Ropes", "You can act out your wildest fantasies with multirope! As many ropes as you want."},
+    {"Invisible Crosshair", "Wanna take screenshots without the crosshair? YOU CAN."},
+    {"Anti-Heat", "Heat won't increase any more! It's a jungle out there."},
+    {"Resist Explosions", "Rico won't get thrown around. Remember, cool guys don't look at explosions!"},
+};
+const Item timeItems[] = {
+    {"Freeze Time of Day", "Time of day will be frozen! Perhaps you like the view from the mountains?"},
+    {"200x Speed", "Where we're going, we don't need eyes to speed...up time!"},
+};
+
+class Accessibility : public TrainerTest {
+ protected:
+  Answer look(int list) { return inspectOk({"accessible", trainerTitle, std::to_string(list)}); }
+
+  static const Record& child(const Answer& answer, int childId) {
+    for (const Record& r : answer.records)
+      if (r.kind == "child" && r.number("child") == childId) return r;
+    throw HarnessError("no child " + std::to_string(childId));
+  }
+
+  ::testing::AssertionResult stateBecomes(int list, int childId, unsigned wanted) {
+    unsigned last = 0;
+    if (eventually([&] { return (last = hexOfField(child(look(list), childId), "state")) == wanted; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "state of child " << childId << " is 0x" << std::hex << last;
+  }
+};
+
+TEST_F(Accessibility, EveryItemIsACheckBoxWithItsNameStateHelpAndAction) {
+  startGame();
+  // Health, Anti-Heat and the frozen time in the game, the rest not.
+  writeGame(healthAddress, bytesOf("E9 42 01 00 00 90"));
+  writeGame(heatAddress, bytesOf("EB"));
+  writeGame(timeRecord() + time_record::running, bytesOf("00"));
+  startTrainer();
+
+  const struct {
+    int line;
+    int list;
+    const char* name;
+    const Item* items;
+    int count;
+    std::vector<bool> inGame;
+  } cases[] = {
+      {__LINE__, id::checkedListBox1, "Trainer", trainerItems, 7, {true, false, false, false, false, true, false}},
+      {__LINE__, id::checkedListBox2, "Time", timeItems, 2, {true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.name);
+    const Answer answer = look(c.list);
+    const Record* object = answer.first("object");
+    ASSERT_NE(object, nullptr) << answer.raw;
+    EXPECT_EQ((*object)["count"], std::to_string(c.count));
+    EXPECT_EQ((*object)["selection"], "none") << "nothing is selected at start";
+    EXPECT_EQ(hexOfField(*object, "hrparent"), sOk);
+    // The parent is the list's window object, an IAccessible too. (Wine's
+    // answers its role with E_NOTIMPL, where Windows gives ROLE_SYSTEM_WINDOW.)
+    EXPECT_EQ((*object)["parent"], "1");
+    EXPECT_NE(hexOfField(*object, "hrparentrole"), eNoInterface);
+
+    const Record& self = child(answer, 0);
+    EXPECT_EQ(hexOfField(self, "role"), roleList);
+    EXPECT_EQ(self["name"], c.name);
+    EXPECT_EQ(hexOfField(self, "state") & ~focused, focusable);
+
+    for (int i = 0; i < c.count; ++i) {
+      SCOPED_TRACE(c.items[i].name);
+      const Record& item = child(answer, i + 1);
+      EXPECT_EQ(hexOfField(item, "hrrole"), sOk);
+      EXPECT_EQ(hexOfField(item, "role"), roleCheckButton);
+      EXPECT_EQ(item["name"], c.items[i].name);
+      EXPECT_EQ(item["description"], c.items[i].help);
+      EXPECT_EQ(hexOfField(item, "state"), selectable | focusable | (c.inGame[i] ? checked : 0u));
+      EXPECT_EQ(item["action"], c.inGame[i] ? "Uncheck" : "Check");
+    }
+    for (const Record& r : answer.records) {
+      if (r.kind != "beyond") continue;
+      SCOPED_TRACE("child " + r["child"]);
+      for (const char* hr : {"hrrole", "hrstate", "hrname", "hrdescription", "hraction", "hrlocation"})
+        EXPECT_EQ(hexOfField(r, hr), eInvalidArg) << hr;
+    }
+  }
+}
+
+TEST_F(Accessibility, AHotkeyAndAHoverShowInTheStateOfTheItem) {
+  startGameAndTrainer();
+  bringToFront(trainerTitle);
+  pressKeys({"F2"});
+  ASSERT_TRUE(statusBecomes("Health patched!"));
+  // The hotkey selects the item it switches.
+  EXPECT_TRUE(stateBecomes(id::checkedListBox1, 1, selectable | focusable | selected | checked));
+  EXPECT_EQ((*look(id::checkedListBox1).first("object"))["selection"], "1");
+
+  pressKeys({"F2"});
+  ASSERT_TRUE(statusBecomes("Health unpatched!"));
+  EXPECT_TRUE(stateBecomes(id::checkedListBox1, 1, selectable | focusable | selected));
+
+  inspectOk({"hover", trainerTitle, std::to_string(id::checkedListBox1), "3"});
+  EXPECT_TRUE(stateBecomes(id::checkedListBox1, 4, selectable | focusable | selected));
+  EXPECT_EQ(hexOfField(child(look(id::checkedListBox1), 1), "state"), selectable | focusable);
+}
+
+TEST_F(Accessibility, TheDefaultActionTogglesThePatchAsAClickDoes) {
+  const struct {
+    int line;
+    int tab, list, child;
+    GameAddress site;  // 0: the time record's running byte
+    const char* applied;
+    const char* removed;
+    const char* appliedStatus;
+    const char* removedStatus;
+  } cases[] = {
+      {__LINE__, 0, id::checkedListBox1, 1, healthAddress, "E9 42 01 00 00 90", "0F 86 41 01 00 00",
+       "Health patched!", "Health unpatched!"},
+      {__LINE__, 0, id::checkedListBox1, 7, juggernautAddress, "E9 E4 01 00 00 90", "0F 86 E3 01 00 00",
+       "Juggernaut enabled!", "Juggernaut disabled!"},
+      {__LINE__, 2, id::checkedListBox2, 1, 0, "00", "01", "Time frozen!", "Time unfrozen!"},
+  };
+  startGameAndTrainer();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.appliedStatus);
+    const GameAddress site = c.site ? c.site : timeRecord() + time_record::running;
+    const std::string list = std::to_string(c.list);
+    const std::string childId = std::to_string(c.child);
+
+    Answer done = inspectOk({"accdo", trainerTitle, list, childId});
+    EXPECT_EQ(hexOfField(*done.first("done"), "hr"), sOk);
+    EXPECT_TRUE(statusBecomes(c.appliedStatus));
+    EXPECT_TRUE(gameBytesBecome(site, c.applied));
+    EXPECT_TRUE(stateBecomes(c.list, c.child, selectable | focusable | checked));
+    EXPECT_EQ(child(look(c.list), c.child)["action"], "Uncheck");
+
+    done = inspectOk({"accdo", trainerTitle, list, childId});
+    EXPECT_EQ(hexOfField(*done.first("done"), "hr"), sOk);
+    EXPECT_TRUE(statusBecomes(c.removedStatus));
+    EXPECT_TRUE(gameBytesBecome(site, c.removed));
+    EXPECT_TRUE(stateBecomes(c.list, c.child, selectable | focusable));
+  }
+
+  // The list itself has no default action, and an id past the items is refused.
+  const std::string status = this->status();
+  EXPECT_NE(hexOfField(*inspectOk({"accdo", trainerTitle, std::to_string(id::checkedListBox1), "0"}).first("done"), "hr"), sOk);
+  EXPECT_EQ(hexOfField(*inspectOk({"accdo", trainerTitle, std::to_string(id::checkedListBox1), "8"}).first("done"), "hr"),
+            eInvalidArg);
+  EXPECT_EQ(this->status(), status) << "neither did anything";
+}
+
+TEST_F(Accessibility, ItemsLieWhereTheListShowsThemAndNavigationWalksThem) {
+  startGameAndTrainer();
+  const std::string list = std::to_string(id::checkedListBox1);
+  const Answer answer = look(id::checkedListBox1);
+  const Record& self = child(answer, 0);
+  const Record& second = child(answer, 2);
+  EXPECT_EQ(hexOfField(second, "hrlocation"), sOk);
+  EXPECT_GT(second.number("h"), 0);
+  // Inside the list and below its first item; the item's own middle hits it.
+  EXPECT_GE(second.number("y"), self.number("y"));
+  EXPECT_LE(second.number("x") + second.number("w"), self.number("x") + self.number("w"));
+  const int x = second.number("x") + second.number("w") / 2;
+  const int y = second.number("y") + second.number("h") / 2;
+  EXPECT_EQ((*inspectOk({"acchit", trainerTitle, list, std::to_string(x), std::to_string(y)}).first("hit"))["child"], "2");
+  // Below the seven items, still on the list: the list itself.
+  const int below = self.number("y") + self.number("h") - 3;
+  EXPECT_EQ((*inspectOk({"acchit", trainerTitle, list, std::to_string(x), std::to_string(below)}).first("hit"))["child"], "0");
+  // Left of the list: nothing.
+  const Record& outside = *inspectOk({"acchit", trainerTitle, list, std::to_string(self.number("x") - 5), std::to_string(y)}).first("hit");
+  EXPECT_EQ(outside["child"], "none");
+  EXPECT_EQ(hexOfField(outside, "hr"), sFalse);
+
+  // NAVDIR_NEXT 5, NAVDIR_PREVIOUS 6, NAVDIR_FIRSTCHILD 7, NAVDIR_LASTCHILD 8.
+  const struct {
+    int line;
+    const char* from;
+    const char* direction;
+    const char* to;
+  } moves[] = {
+      {__LINE__, "0", "7", "1"}, {__LINE__, "0", "8", "7"}, {__LINE__, "3", "5", "4"},
+      {__LINE__, "3", "6", "2"}, {__LINE__, "7", "5", "none"}, {__LINE__, "1", "6", "none"},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(testing::Message() << "row at line " << m.line);
+    EXPECT_EQ((*inspectOk({"accnav", trainerTitle, list, m.from, m.direction}).first("nav"))["child"], m.to);
+  }
+}
+
+// The trainer's resident memory as Linux counts it for its Wine process.
+long residentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+TEST_F(Accessibility, AClientThatKeepsAskingLeavesTheTrainerAsItWas) {
+  startGameAndTrainer();
+  const std::string list = std::to_string(id::checkedListBox1);
+  inspectOk({"accessible", trainerTitle, list, "20"});  // the first answers load what they need
+  const long before = residentKiB(trainer->pid());
+  ASSERT_GT(before, 0);
+  // 9 ids (the list, its 7 items, one beyond) and 5 questions each, 45
+  // times, by 5 clients one after another: over 10,000 questions.
+  Answer asked;
+  for (int client = 0; client < 5; ++client) asked = inspectOk({"accessible", trainerTitle, list, "46"});
+  const long after = residentKiB(trainer->pid());
+  EXPECT_EQ((*asked.first("object"))["count"], "7");
+  EXPECT_EQ(child(asked, 1)["name"], "Infinite Health");
+  EXPECT_FALSE(trainer->exitCode()) << "the trainer still runs";
+  // A string or object kept per question would be 10,000 of them.
+  EXPECT_LT(after - before, 512) << before << " KiB before, " << after << " KiB after";
+}
+
+}  // namespace
+}  // namespace marrowkit::e2e

@@ -1,0 +1,232 @@
+// What the checked lists answer a screen reader, held against MSAA's values
+// as Windows' oleacc.h defines them (typed here, not taken from the product),
+// and the items' texts as the window's documents give them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/list_accessibility.h"
+#include "hotkeys/polling.h"
+#include "support/documented_game.h"
+#include "support/fake_world.h"
+
+namespace marrowkit {
+namespace {
+
+namespace a11y = accessibility;
+
+// oleacc.h
+constexpr long ROLE_SYSTEM_LIST = 0x21;
+constexpr long ROLE_SYSTEM_CHECKBUTTON = 0x2C;
+constexpr long STATE_SYSTEM_SELECTED = 0x2;
+constexpr long STATE_SYSTEM_FOCUSED = 0x4;
+constexpr long STATE_SYSTEM_CHECKED = 0x10;
+constexpr long STATE_SYSTEM_FOCUSABLE = 0x100000;
+constexpr long STATE_SYSTEM_SELECTABLE = 0x200000;
+constexpr long NAVDIR_UP = 1, NAVDIR_DOWN = 2, NAVDIR_LEFT = 3, NAVDIR_NEXT = 5, NAVDIR_PREVIOUS = 6,
+               NAVDIR_FIRSTCHILD = 7, NAVDIR_LASTCHILD = 8;
+constexpr long none = -1;  // the rule's "no child"
+
+constexpr long item = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
+
+TEST(ListAccessibilityTest, AnItemsStateFollowsItsMarkTheSelectionAndTheFocus) {
+  // Item 2 (child 3) of the Trainer list, with the selection on it, on
+  // another item or on none, the list focused or not, marked or not.
+  const struct {
+    int line;
+    int selected;
+    bool focused;
+    bool marked;
+    long state;
+    const wchar_t* action;
+  } cases[] = {
+      {__LINE__, -1, false, false, item, L"Check"},
+      {__LINE__, -1, false, true, item | STATE_SYSTEM_CHECKED, L"Uncheck"},
+      {__LINE__, -1, true, false, item, L"Check"},
+      {__LINE__, -1, true, true, item | STATE_SYSTEM_CHECKED, L"Uncheck"},
+      {__LINE__, 4, false, false, item, L"Check"},
+      {__LINE__, 4, true, true, item | STATE_SYSTEM_CHECKED, L"Uncheck"},
+      {__LINE__, 2, false, false, item | STATE_SYSTEM_SELECTED, L"Check"},
+      {__LINE__, 2, false, true, item | STATE_SYSTEM_SELECTED | STATE_SYSTEM_CHECKED, L"Uncheck"},
+      {__LINE__, 2, true, false, item | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED, L"Check"},
+      {__LINE__, 2, true, true, item | STATE_SYSTEM_SELECTED | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_CHECKED,
+       L"Uncheck"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    const a11y::Answer answer = a11y::answer({CheckedList::trainer, c.selected, c.focused}, 3, c.marked);
+    EXPECT_EQ(answer.role, ROLE_SYSTEM_CHECKBUTTON);
+    EXPECT_EQ(answer.state, c.state);
+    EXPECT_EQ(answer.defaultAction, c.action);
+    EXPECT_EQ(answer.name, L"Strong Rope");
+  }
+}
+
+TEST(ListAccessibilityTest, TheListIsAListNamedByItsTab) {
+  const struct {
+    int line;
+    CheckedList list;
+    bool focused;
+    const wchar_t* name;
+    long state;
+    int count;
+  } cases[] = {
+      {__LINE__, CheckedList::trainer, false, L"Trainer", STATE_SYSTEM_FOCUSABLE, 7},
+      {__LINE__, CheckedList::trainer, true, L"Trainer", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED, 7},
+      {__LINE__, CheckedList::time, false, L"Time", STATE_SYSTEM_FOCUSABLE, 2},
+      {__LINE__, CheckedList::time, true, L"Time", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    // A mark or a selection says nothing about the list itself.
+    const a11y::Answer answer = a11y::answer({c.list, 0, c.focused}, 0, true);
+    EXPECT_EQ(answer.role, ROLE_SYSTEM_LIST);
+    EXPECT_EQ(answer.state, c.state);
+    EXPECT_EQ(answer.name, c.name);
+    EXPECT_TRUE(answer.defaultAction.empty());
+    EXPECT_TRUE(answer.description.empty());
+    EXPECT_EQ(a11y::childCount(c.list), c.count);
+  }
+}
+
+TEST(ListAccessibilityTest, EachItemIsNamedAsShownAndDescribedByItsHelpText) {
+  const struct {
+    int line;
+    CheckedList list;
+    long child;
+    const wchar_t* name;
+    const wchar_t* help;
+  } cases[] = {
+      {__LINE__, CheckedList::trainer, 1, L"Infinite Health", L"You have infinite health! Jump off some mountains!"},
+      {__LINE__, CheckedList::trainer, 2, L"Infinite Ammo", L"Never run out of ammunition with this helpful patch."},
+      {__LINE__, CheckedList::trainer, 3, L"Strong Rope", L"String some cars together, your rope can never break!"},
+      {__LINE__, CheckedList::trainer, 4, L"Multiple Ropes",
+       L"You can act out your wildest fantasies with multirope! As many ropes as you want."},
+      {__LINE__, CheckedList::trainer, 5, L"Invisible Crosshair",
+       L"Wanna take screenshots without the crosshair? YOU CAN."},
+      {__LINE__, CheckedList::trainer, 6, L"Anti-Heat", L"Heat won't increase any more! It's a jungle out there."},
+      {__LINE__, CheckedList::trainer, 7, L"Resist Explosions",
+       L"Rico won't get thrown around. Remember, cool guys don't look at explosions!"},
+      {__LINE__, CheckedList::time, 1, L"Freeze Time of Day",
+       L"Time of day will be frozen! Perhaps you like the view from the mountains?"},
+      {__LINE__, CheckedList::time, 2, L"200x Speed", L"Where we're going, we don't need eyes to speed...up time!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    ASSERT_TRUE(a11y::validChild(c.list, c.child));
+    const a11y::Answer answer = a11y::answer({c.list, -1, false}, c.child, false);
+    EXPECT_EQ(answer.name, c.name);
+    EXPECT_EQ(answer.description, c.help);
+  }
+}
+
+TEST(ListAccessibilityTest, OnlyTheListAndItsItemsAreChildren) {
+  const struct {
+    int line;
+    CheckedList list;
+    long child;
+    bool valid;
+  } cases[] = {
+      {__LINE__, CheckedList::trainer, -1, false}, {__LINE__, CheckedList::trainer, 0, true},
+      {__LINE__, CheckedList::trainer, 7, true},   {__LINE__, CheckedList::trainer, 8, false},
+      {__LINE__, CheckedList::time, 2, true},      {__LINE__, CheckedList::time, 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    EXPECT_EQ(a11y::validChild(c.list, c.child), c.valid);
+  }
+}
+
+TEST(ListAccessibilityTest, NavigationWalksTheItemsInOrder) {
+  const struct {
+    int line;
+    CheckedList list;
+    long from;
+    long direction;
+    long to;
+  } cases[] = {
+      {__LINE__, CheckedList::trainer, 0, NAVDIR_FIRSTCHILD, 1},
+      {__LINE__, CheckedList::trainer, 0, NAVDIR_LASTCHILD, 7},
+      {__LINE__, CheckedList::time, 0, NAVDIR_LASTCHILD, 2},
+      {__LINE__, CheckedList::trainer, 3, NAVDIR_NEXT, 4},
+      {__LINE__, CheckedList::trainer, 3, NAVDIR_DOWN, 4},
+      {__LINE__, CheckedList::trainer, 3, NAVDIR_PREVIOUS, 2},
+      {__LINE__, CheckedList::trainer, 3, NAVDIR_UP, 2},
+      {__LINE__, CheckedList::trainer, 7, NAVDIR_NEXT, none},
+      {__LINE__, CheckedList::trainer, 1, NAVDIR_PREVIOUS, none},
+      {__LINE__, CheckedList::trainer, 3, NAVDIR_FIRSTCHILD, none},  // an item has no children
+      {__LINE__, CheckedList::trainer, 0, NAVDIR_NEXT, none},        // the list's siblings are its window's
+      {__LINE__, CheckedList::trainer, 3, NAVDIR_LEFT, none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    EXPECT_EQ(a11y::navigate(c.list, c.from, c.direction), c.to);
+  }
+}
+
+TEST(ListAccessibilityTest, FocusSelectionAndHitNameTheirChild) {
+  EXPECT_EQ(a11y::focusChild({CheckedList::trainer, 4, true}), 5);
+  EXPECT_EQ(a11y::focusChild({CheckedList::trainer, -1, true}), 0) << "the list itself";
+  EXPECT_EQ(a11y::focusChild({CheckedList::trainer, 4, false}), none);
+  EXPECT_EQ(a11y::selectionChild({CheckedList::time, 1, false}), 2);
+  EXPECT_EQ(a11y::selectionChild({CheckedList::time, -1, true}), none);
+  EXPECT_EQ(a11y::hitChild(0, true), 1);
+  EXPECT_EQ(a11y::hitChild(-1, true), 0) << "on the list below its items";
+  EXPECT_EQ(a11y::hitChild(-1, false), none);
+}
+
+testing::WorldOptions gameWithItsOwnBytes() {
+  testing::WorldOptions o;
+  o.codeSites = testing::CodeSites::removed;
+  o.playerBlockFill = 0;
+  o.entityFill = 0;
+  o.timeRecordFill = 0;
+  o.timeRunning = 1;
+  o.timeSpeed = 1.0f;
+  return o;
+}
+
+TEST(ListAccessibilityTest, TheDefaultActionTogglesThroughTheItemsHandler) {
+  using namespace testing::documented;
+  const struct {
+    int line;
+    CheckedList list;
+    long child;
+    const char* applied;
+    const char* removed;
+  } cases[] = {
+      {__LINE__, CheckedList::trainer, 1, "Health patched!", "Health unpatched!"},
+      {__LINE__, CheckedList::trainer, 7, "Juggernaut enabled!", "Juggernaut disabled!"},
+      {__LINE__, CheckedList::time, 1, "Time frozen!", "Time unfrozen!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    testing::World w(gameWithItsOwnBytes());
+    const Item& documented = *findItem(c.list, static_cast<int>(c.child) - 1);
+    const GameAddress probe =
+        documented.base == Base::timeRecord ? testing::timeRecord + documented.probe : documented.probe;
+
+    ASSERT_TRUE(a11y::doDefaultAction(w.session, c.list, c.child));
+    EXPECT_EQ(w.game.peek(probe, documented.marked.size()), documented.marked) << "the patch is in the game";
+    EXPECT_EQ(w.window.status(), c.applied);
+    EXPECT_TRUE(w.window.checked(c.list, static_cast<int>(c.child) - 1));
+
+    ASSERT_TRUE(a11y::doDefaultAction(w.session, c.list, c.child));
+    EXPECT_NE(w.game.peek(probe, documented.marked.size()), documented.marked) << "and out again";
+    EXPECT_EQ(w.window.status(), c.removed);
+    EXPECT_FALSE(w.window.checked(c.list, static_cast<int>(c.child) - 1));
+  }
+}
+
+TEST(ListAccessibilityTest, TheListItselfAndIdsPastTheItemsHaveNoDefaultAction) {
+  for (const long child : {0L, 8L, -1L}) {
+    SCOPED_TRACE(child);
+    testing::World w(gameWithItsOwnBytes());
+    EXPECT_FALSE(a11y::doDefaultAction(w.session, CheckedList::trainer, child));
+    EXPECT_TRUE(w.window.marksShown.empty());
+    EXPECT_EQ(w.window.status(), " ");
+  }
+}
+
+}  // namespace
+}  // namespace marrowkit

@@ -1,0 +1,132 @@
+// What screen readers are told when a list changes, from each source of a
+// change: a click or Space, a hotkey, the read-back, the heat editor's
+// clearing of Anti-Heat, a screen reader's own default action; each event
+// with its child id (the item's index + 1) and told once the mark shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/list_accessibility.h"
+#include "app/window_events.h"
+#include "hotkeys/keys.h"
+#include "patches/heat.h"
+#include "patches/list_events.h"
+#include "support/fake_input.h"
+#include "support/fake_world.h"
+
+namespace marrowkit {
+namespace {
+
+using testing::Announced;
+
+// WinUser.h's numbers of the events.
+constexpr unsigned EVENT_OBJECT_FOCUS = 0x8005;
+constexpr unsigned EVENT_OBJECT_SELECTION = 0x8006;
+constexpr unsigned EVENT_OBJECT_STATECHANGE = 0x800A;
+
+Announced told(CheckedList list, unsigned event, int child, bool markThen) {
+  return {list, {static_cast<ListEventKind>(event), child}, markThen};
+}
+
+testing::WorldOptions gameWithItsOwnBytes() {
+  testing::WorldOptions o;
+  o.codeSites = testing::CodeSites::removed;
+  o.playerBlockFill = 0;
+  o.entityFill = 0;
+  o.timeRecordFill = 0;
+  o.timeRunning = 1;
+  o.timeSpeed = 1.0f;
+  o.heatRecordFill = 0;
+  return o;
+}
+
+constexpr auto trainer = CheckedList::trainer;
+constexpr auto timeList = CheckedList::time;
+
+TEST(ListEventsTest, EachSourceOfAChangeTellsTheItemsNewState) {
+  const struct {
+    int line;
+    const char* source;
+    void (*change)(testing::World&);
+    std::vector<Announced> expected;
+  } cases[] = {
+      {__LINE__, "a click (or Space) on Strong Rope",
+       [](testing::World& w) { markClicked(w.session, trainer, 2); },
+       {told(trainer, EVENT_OBJECT_STATECHANGE, 3, true)}},
+      {__LINE__, "a click on 200x Speed", [](testing::World& w) { markClicked(w.session, timeList, 1); },
+       {told(timeList, EVENT_OBJECT_STATECHANGE, 2, true)}},
+      {__LINE__, "the hotkey of Resist Explosions, the list not focused",
+       [](testing::World& w) {
+         testing::FakeSound sound;
+         hotkeyFired(w.session, sound, resistexplosions);
+       },
+       {told(trainer, EVENT_OBJECT_SELECTION, 7, false), told(trainer, EVENT_OBJECT_STATECHANGE, 7, true)}},
+      {__LINE__, "the hotkey of Infinite Health, the list focused",
+       [](testing::World& w) {
+         w.window.focusedList = trainer;
+         testing::FakeSound sound;
+         hotkeyFired(w.session, sound, infinitehealth);
+       },
+       {told(trainer, EVENT_OBJECT_SELECTION, 1, false), told(trainer, EVENT_OBJECT_FOCUS, 1, false),
+        told(trainer, EVENT_OBJECT_STATECHANGE, 1, true)}},
+      {__LINE__, "the hotkey of Freeze Time of Day",
+       [](testing::World& w) {
+         testing::FakeSound sound;
+         hotkeyFired(w.session, sound, freezedaytime);
+       },
+       {told(timeList, EVENT_OBJECT_SELECTION, 1, false), told(timeList, EVENT_OBJECT_STATECHANGE, 1, true)}},
+      {__LINE__, "a screen reader's default action on Invisible Crosshair",
+       [](testing::World& w) { accessibility::doDefaultAction(w.session, trainer, 5); },
+       {told(trainer, EVENT_OBJECT_STATECHANGE, 5, true)}},
+      {__LINE__, "the read-back finding Anti-Heat and the frozen time in the game",
+       [](testing::World& w) {
+         w.game.poke(heatAddress, {0xEB});
+         w.game.pokeValue<std::uint8_t>(testing::timeRecord + time_record::running, 0);
+         w.readBack();
+       },
+       {told(trainer, EVENT_OBJECT_STATECHANGE, 6, true), told(timeList, EVENT_OBJECT_STATECHANGE, 1, true)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.source);
+    testing::World w(gameWithItsOwnBytes());
+    c.change(w);
+    EXPECT_EQ(w.window.announced, c.expected);
+  }
+}
+
+TEST(ListEventsTest, ClearingAntiHeatForAHeatLevelTellsItsItemUnchecked) {
+  testing::World w(gameWithItsOwnBytes());
+  markClicked(w.session, trainer, 5);
+  w.window.announced.clear();
+  w.window.setText(TextBox::heat, "2.5");
+  editFloat(w.session, TextBox::heat);
+  EXPECT_EQ(w.window.announced, (std::vector<Announced>{told(trainer, EVENT_OBJECT_STATECHANGE, 6, false)}));
+}
+
+TEST(ListEventsTest, AMarkThatDoesNotChangeTellsNothing) {
+  testing::World w(gameWithItsOwnBytes());
+  w.readBack();  // the game holds none of the patches: every item stays unmarked
+  showMark(w.session, trainer, 3, false);
+  changeMark(w.session, timeList, 0, false);
+  EXPECT_TRUE(w.window.announced.empty());
+  EXPECT_FALSE(w.window.marksShown.empty()) << "the read-back did show its marks";
+}
+
+TEST(ListEventsTest, ASelectionTellsItsItemOnlyWhenItMoves) {
+  testing::World w;
+  selectItem(w.session, trainer, 4);
+  selectItem(w.session, trainer, 4);  // already there
+  w.window.focusedList = trainer;
+  selectItem(w.session, trainer, 0);
+  selectItem(w.session, trainer, -1);  // the pointer below the items
+  selectionShown(w.session, timeList, -1);
+  EXPECT_EQ(w.window.announced,
+            (std::vector<Announced>{told(trainer, EVENT_OBJECT_SELECTION, 5, false),
+                                    told(trainer, EVENT_OBJECT_SELECTION, 1, false),
+                                    told(trainer, EVENT_OBJECT_FOCUS, 1, false)}));
+  EXPECT_EQ(w.window.selectedTrainer, -1);
+}
+
+}  // namespace
+}  // namespace marrowkit
