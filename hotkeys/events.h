@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -94,7 +95,41 @@ constexpr std::array<T, keyEventCount> eventColumn(T HotkeyEvent::*column) {
   return out;
 }
 
-inline constexpr std::array<std::string_view, keyEventCount> keyEventNames = eventColumn(&HotkeyEvent::name);
+// The names one after another in one string, with where each begins: the
+// reader needs only the names at run time, and a column of string_views would
+// put a pointer, and a relocation, in the exe for each of them.
+namespace event_names {
+constexpr std::size_t totalLength() {
+  std::size_t length = 0;
+  for (const HotkeyEvent& e : hotkeyEvents) length += e.name.size();
+  return length;
+}
+static_assert(totalLength() < 256, "the names' starts are kept in bytes");
+struct Packed {
+  std::array<char, totalLength()> text{};
+  std::array<std::uint8_t, keyEventCount + 1> begin{};
+};
+constexpr Packed pack() {
+  Packed p;
+  std::size_t at = 0;
+  for (int i = 0; i < keyEventCount; ++i) {
+    p.begin[i] = static_cast<std::uint8_t>(at);
+    for (char c : hotkeyEvents[i].name) p.text[at++] = c;
+  }
+  p.begin[keyEventCount] = static_cast<std::uint8_t>(at);
+  return p;
+}
+inline constexpr Packed packed = pack();
+}  // namespace event_names
+
+// keyEventNames[event]: the name config.ini knows the event by.
+struct KeyEventNames {
+  constexpr std::string_view operator[](int event) const {
+    const auto& p = event_names::packed;
+    return {p.text.data() + p.begin[event], static_cast<std::size_t>(p.begin[event + 1] - p.begin[event])};
+  }
+};
+inline constexpr KeyEventNames keyEventNames{};
 
 // Every action names something the window has.
 constexpr bool actionsInRange() {
