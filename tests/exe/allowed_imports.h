@@ -1,5 +1,5 @@
 // Every function that marrowkit.exe may import, grouped by DLL and by what it
-// is for; the README lists the same groups. A new import is a new row here
+// is for; docs/imports.md lists the same groups. A new import is a new row here
 // (and a line there), made on purpose: virus scanners judge a trainer by what
 // it imports, so nothing may slip in with a library.
 #pragma once

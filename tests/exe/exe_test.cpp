@@ -115,10 +115,10 @@ TEST_F(BuiltTrainer, ImportsNothingButTheListedFunctions) {
   ASSERT_FALSE(exe->imports.empty()) << "no import table read";
   for (const std::string& name : importsOf(*exe))
     EXPECT_TRUE(allowed.count(name)) << name << " is imported but not in tests/exe/allowed_imports.h "
-                                     << "(nor in the README's list of imports)";
+                                     << "(nor in docs/imports.md)";
 }
 
-// A row that the build no longer needs would keep the README's list wrong and
+// A row that the build no longer needs would keep the players' list wrong and
 // leave room for an import that nobody chose.
 TEST_F(BuiltTrainer, EveryListedImportIsStillUsed) {
   const auto imported = importsOf(*exe);
@@ -137,22 +137,22 @@ TEST_F(BuiltTrainer, ImportsNoCallThatMisleadsTheHotkeysOnWindows) {
       for (std::string_view function : wrong.functions) EXPECT_NE(i.function, function) << i.dll << ": " << wrong.why;
 }
 
-// The README tells players what each import is for; it names every one.
-fs::path readmePath;
-constexpr std::string_view readmeImportsHeading = "### What marrowkit.exe imports";
+// docs/imports.md tells players what each import is for; it names every one.
+fs::path importsDocPath;
+constexpr std::string_view importsHeading = "# What marrowkit.exe imports";
 
-TEST_F(BuiltTrainer, ReadmeNamesEveryImport) {
-  if (readmePath.empty()) GTEST_SKIP() << "no --readme= given";
-  std::ifstream in(readmePath);
-  ASSERT_TRUE(in) << readmePath;
+TEST_F(BuiltTrainer, ImportsDocNamesEveryImport) {
+  if (importsDocPath.empty()) GTEST_SKIP() << "no --imports-doc= given";
+  std::ifstream in(importsDocPath);
+  ASSERT_TRUE(in) << importsDocPath;
   std::string section, line;
   bool inside = false;
   while (std::getline(in, line)) {
-    if (line.rfind(readmeImportsHeading, 0) == 0) inside = true;
+    if (line.rfind(importsHeading, 0) == 0) inside = true;
     else if (inside && line.rfind("#", 0) == 0) break;
     else if (inside) section += line + "\n";
   }
-  ASSERT_FALSE(section.empty()) << "no section \"" << readmeImportsHeading << "\" in " << readmePath;
+  ASSERT_FALSE(section.empty()) << "no section \"" << importsHeading << "\" in " << importsDocPath;
   for (const Import& i : exe->imports) {
     if (std::find(std::begin(injectorMarks), std::end(injectorMarks), i.function) != std::end(injectorMarks)) continue;
     EXPECT_NE(section.find("`" + i.function + "`"), std::string::npos) << i.dll << "!" << i.function;
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     if (arg == "--arch=i686") pe::expectedMachine = pe::machineI386;
     if (arg == "--arch=x86_64") pe::expectedMachine = pe::machineAmd64;
     if (arg.rfind("--build-dir=", 0) == 0) pe::buildDir = arg.substr(std::strlen("--build-dir="));
-    if (arg.rfind("--readme=", 0) == 0) pe::readmePath = arg.substr(std::strlen("--readme="));
+    if (arg.rfind("--imports-doc=", 0) == 0) pe::importsDocPath = arg.substr(std::strlen("--imports-doc="));
   }
   if (pe::expectedMachine == 0 || pe::buildDir.empty()) {
     std::fprintf(stderr, "usage: exe_tests --arch=i686|x86_64 --build-dir=<Windows build>\n");
