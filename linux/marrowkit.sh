@@ -51,8 +51,9 @@ game first. The trainer is started by, in this order:
 
 Wine's errors are shown (WINEDEBUG=err+all unless you set WINEDEBUG). The exit
 status is the trainer's own (README.txt explains 0, 4, 5, 6 and 25); 25 also
-when the game ended and Steam's launcher service stopped the trainer with it;
-5 also when no running game was found; 1 when the trainer could not be started
+when the game ended and Steam's launcher service stopped the trainer with it,
+128 and more when a signal stopped it while the game runs; 5 also when no
+running game was found; 1 when the trainer could not be started
 (the game in Steam's Flatpak, in two prefixes, of another user, without its
 wineserver or Wine loader, or Wine would not join its session); 2 for an
 unknown argument. When Steam's launcher service cannot start the trainer, the

@@ -408,7 +408,8 @@ TEST_F(Launcher, TakesSteamsLauncherServiceFirstWhenItListsTheGame) {
 TEST_F(Launcher, WhenTheGameEndsAndTheServiceStopsTheTrainerEndsWith25) {
   startGame();
   // The service ends what it still runs when the game's command ends, with
-  // SIGTERM; its client then reports 128 + 15.
+  // SIGTERM; its client then reports 128 + 15 (the x86-64 trainer under
+  // Wine 8 here, sent SIGTERM, ends by it too).
   const std::string gamePid = std::to_string(game->pid());
   const fs::path calls = workDir / "calls";
   writeClient(clientIn(home / ".local/share/Steam/steamapps", "sniper"), "--bus-name=com.steampowered.App8190\n",
@@ -702,12 +703,15 @@ TEST_F(FakeSession, PassesOverProcessesThatEndWhileItLooks) {
     fs::create_directories(copy.parent_path());
     fs::copy_file("/bin/sleep", copy, fs::copy_options::overwrite_existing);
   }
-  for (const char* life : {"0.01", "0.02", "0.03"})
+  // Lives of about the script's look at all processes, so that some end
+  // between the look and the reading of their environment; each loop's game
+  // then waits, ended, for its parent until the server's end.
+  for (const char* life : {"0.05", "0.1", "0.2", "0.3"})
     others.push_back(std::make_unique<Child>(
         Args{"sh", "-c",
              "while :; do env -i WINEPREFIX='" + prefix + "' '" + (churn / "game" / "JustCause2.exe").string() + "' " +
                  life + " & env -i WINEPREFIX='" + (churn / "prefix").string() + "' '" +
-                 (churn / "bin" / "wineserver").string() + "' " + life + " & wait; done"},
+                 (churn / "bin" / "wineserver").string() + "' 0.4 & wait; done"},
         workDir, fs::path{}));
   for (int run = 1; run <= 20; ++run) {
     SCOPED_TRACE(testing::Message() << "run " << run);
