@@ -2,9 +2,11 @@
 // release zip of the build under test, with a clean environment and a `wine`
 // on PATH that only fails. It must join the stand-in game's own session (a
 // prefix whose server was started with Proton's sync variables), go through
-// Steam's launcher service when the game has one, and refuse with a message
-// where it cannot choose. This program runs in a process-ID namespace of its
-// own (alone.sh), so the only games that the script can see are the tests'.
+// Steam's launcher service when the game has one and fall back where that
+// service cannot start the trainer, and refuse with a message where it cannot
+// choose. Steam's parts are fakes that do what Valve's sources say the real
+// ones do. This program runs in a process-ID namespace of its own (alone.sh),
+// so the only games that the script can see are the tests'.
 #include <signal.h>
 #include <unistd.h>
 
