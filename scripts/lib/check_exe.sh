@@ -90,7 +90,7 @@ mode="$(zipinfo "$zip" marrowkit.sh | cut -c1-10)"
 unzip -p "$zip" marrowkit.sh >"$scratch/marrowkit.sh"
 if grep -q $'\r' "$scratch/marrowkit.sh"; then fail "marrowkit.sh has carriage returns"; fi
 grep -qx "zip_arch='$arch'.*" "$scratch/marrowkit.sh" || fail "marrowkit.sh is not told that it is the $arch build"
-for phrase in './marrowkit.sh' 'STEAM_COMPAT_LAUNCHER_SERVICE=proton %command%'; do
+for phrase in './marrowkit.sh' 'STEAM_COMPAT_LAUNCHER_SERVICE=proton %command%' 'Proton 7.0-4 or later'; do
   grep -qF -- "$phrase" "$scratch/README.txt" || fail "README.txt does not say: $phrase"
 done
 echo "check_exe: $(basename "$zip"): $names"

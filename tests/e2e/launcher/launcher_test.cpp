@@ -2,9 +2,12 @@
 // release zip of the build under test, with a clean environment and a `wine`
 // on PATH that only fails. It must join the stand-in game's own session (a
 // prefix whose server was started with Proton's sync variables), go through
-// Steam's launcher service when the game has one, and refuse with a message
-// where it cannot choose. This program runs in a process-ID namespace of its
-// own (alone.sh), so the only games that the script can see are the tests'.
+// Steam's launcher service when the game has one and fall back where that
+// service cannot start the trainer, and refuse with a message where it cannot
+// choose. Steam's parts are fakes that do what Valve's sources say the real
+// ones do. This program runs in a process-ID namespace of its own (alone.sh),
+// so the only games that the script can see are the tests'.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +35,14 @@ const std::string syncMessage =
     "Server is running with WINEFSYNC but this process is not, please enable WINEFSYNC or restart wineserver.";
 // The status line after a start that attached and placed all three routines.
 const std::string startedStatus = "3rd injection complete!!";
+// When the service's client ends with 125 to 127, the trainer never ran.
+const std::string serviceFailed = "Steam's launcher service could not start the trainer here";
+const std::string sharedFolders = "must be in your home folder or another folder that Steam's container shares";
+// What the client prints when the service cannot enter the trainer's folder.
+const std::string clientRefusal =
+    "steam-runtime-launch-client[4242]: E: Unable to change to directory: No such file or directory";
+const std::string gameEnded = "the game has ended";
+const std::string flatpakSandbox = "inside the sandbox of Steam's Flatpak";
 
 std::string contentOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,6 +68,16 @@ std::vector<std::string> procStrings(const fs::path& path) {
   for (std::size_t at = 0; at < raw.size();) {
     const std::size_t end = std::min(raw.find('\0', at), raw.size());
     out.push_back(raw.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    out.push_back(text.substr(at, end - at));
     at = end + 1;
   }
   return out;
@@ -220,6 +241,72 @@ class Launcher : public TrainerTest {
     return *code;
   }
 
+  // How libraryfolders.vdf lists a second library: as current Steam clients
+  // write it (a block per library with its "path" and apps), as older ones
+  // did (a numbered key whose value is the folder), or not at all.
+  enum class Vdf { none, current, old };
+  static void writeLibraryFolders(const fs::path& vdf, Vdf form, const fs::path& steam, const fs::path& library) {
+    if (form == Vdf::current)
+      writeFile(vdf, "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam.string() +
+                         "\"\n\t\t\"label\"\t\t\"\"\n\t\t\"contentid\"\t\t\"4613718206785413912\"\n"
+                         "\t\t\"apps\"\n\t\t{\n\t\t\t\"228980\"\t\t\"29212173\"\n\t\t}\n\t}\n"
+                         "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.string() +
+                         "\"\n\t\t\"apps\"\n\t\t{\n\t\t\t\"8190\"\t\t\"3945721664\"\n\t\t}\n\t}\n}\n");
+    if (form == Vdf::old)
+      writeFile(vdf, "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\t\"1546581392\"\n"
+                     "\t\"ContentStatsID\"\t\t\"-6209389484787519226\"\n\t\"1\"\t\t\"" + library.string() +
+                         "\"\n}\n");
+  }
+
+  // Where a Steam Linux Runtime's client sits in a library's steamapps.
+  static fs::path clientIn(const fs::path& apps, const std::string& runtime) {
+    return apps / "common" / ("SteamLinuxRuntime_" + runtime) / "pressure-vessel/bin/steam-runtime-launch-client";
+  }
+
+  // A steam-runtime-launch-client that behaves as the real one: `--list`
+  // prints `list`; a launch records its arguments in `calls`, then runs
+  // `launch` (the command in "$@") as the service would: in the game's
+  // session (the current WINEPREFIX, with its `wine` first on PATH), with
+  // Proton's WINEDEBUG=-all, in --directory, --env's variables set over it.
+  void writeClient(const fs::path& path, const std::string& list, const fs::path& calls,
+                   const std::string& launch = "exec \"$@\"\n") {
+    const fs::path container = workDir / "container";
+    writeFile(container / "wine", "#!/bin/sh\nexec '" + loaderPath() + "' \"$@\"\n", true);
+    const char* prefix = std::getenv("WINEPREFIX");
+    writeFile(path,
+              "#!/bin/sh\n"
+              "for arg in \"$@\"; do printf '[%s]' \"$arg\"; done >>'" + calls.string() + "'\n"
+              "echo >>'" + calls.string() + "'\n"
+              "if [ \"$1\" = --list ]; then printf '%s' '" + list + "'; exit 0; fi\n"
+              "export PATH='" + container.string() + "':$PATH WINEPREFIX='" + (prefix ? prefix : "") +
+                  "' WINEDEBUG=-all\n"
+              "while [ \"$#\" -gt 0 ]; do\n"
+              "  case $1 in\n"
+              "    --directory) cd \"$2\" || exit 125; shift 2 ;;\n"
+              "    --directory=*) cd \"${1#*=}\" || exit 125; shift ;;\n"
+              "    --env) export \"$2\"; shift 2 ;;\n"
+              "    --env=*) export \"${1#--env=}\"; shift ;;\n"
+              "    --) shift; break ;;\n"
+              "    *) shift ;;\n"
+              "  esac\n"
+              "done\n" + launch,
+              true);
+  }
+
+  // A launch as the service's client takes it: the game's service (inside
+  // its container, not alongside Steam), the trainer's folder, WINEDEBUG for
+  // Wine's errors, and `wine marrowkit.exe`.
+  void expectServiceCall(const std::string& call, const std::string& winedebug) const {
+    const std::string folder = release.string();
+    EXPECT_NE(call.find("[--bus-name=" + gameService + "]"), std::string::npos) << call;
+    EXPECT_TRUE(call.find("[--directory][" + folder + "]") != std::string::npos ||
+                call.find("[--directory=" + folder + "]") != std::string::npos)
+        << call;
+    EXPECT_NE(call.find("[--env=WINEDEBUG=" + winedebug + "]"), std::string::npos) << call;
+    EXPECT_EQ(call.find("--alongside-steam"), std::string::npos) << call;
+    EXPECT_TRUE(call.ends_with("[--][wine][" + folder + "/marrowkit.exe]")) << call;
+  }
+
   static inline std::string fsyncPrefix;
   fs::path release;
   fs::path home;
@@ -255,64 +342,126 @@ TEST_F(Launcher, JoinsTheGamesSessionWithTheVariablesOfItsServer) {
 TEST_F(Launcher, TakesSteamsLauncherServiceFirstWhenItListsTheGame) {
   // The game also runs in a session that the script could join on its own.
   startGame();
-  const std::string container = (workDir / "container").string();
-  writeFile(fs::path(container) / "wine", "#!/bin/sh\nexec '" + loaderPath() + "' \"$@\"\n", true);
-  const std::string prefix = std::getenv("WINEPREFIX");
   const struct {
     int line;
-    const char* steam;    // Steam's folder under HOME
-    const char* library;  // under HOME, listed in libraryfolders.vdf; nullptr: Steam's folder
-    const char* list;     // what the client's --list prints
-    bool service;         // the script must run the trainer through the client
+    const char* steam;      // Steam's folder under HOME
+    const char* apps;       // its steamapps folder, as old installs spell it or new ones
+    Vdf vdf;                // how libraryfolders.vdf names `library`
+    const char* library;    // under HOME; nullptr: Steam's folder
+    const char* runtime;    // SteamLinuxRuntime_<runtime> holds the client
+    const char* list;       // what the client's --list prints
+    const char* winedebug;  // the player's WINEDEBUG; nullptr: unset
+    bool service;           // the script must run the trainer through the client
   } cases[] = {
-      {__LINE__, ".local/share/Steam", nullptr, "--bus-name=com.steampowered.App8190.Instance7\n"
-                                                "--bus-name=com.steampowered.App8190\n", true},
-      {__LINE__, ".steam/steam", nullptr, "--bus-name=com.steampowered.App8190\n", true},
-      {__LINE__, ".var/app/com.valvesoftware.Steam/.local/share/Steam", nullptr,
-       "--bus-name=com.steampowered.App8190\n", true},
-      {__LINE__, ".local/share/Steam", "Games/Steam Library", "--bus-name=com.steampowered.App8190\n", true},
+      {__LINE__, ".local/share/Steam", "steamapps", Vdf::none, nullptr, "sniper",
+       "--bus-name=com.steampowered.App8190.Instance7\n--bus-name=com.steampowered.App8190\n", nullptr, true},
+      {__LINE__, ".steam/steam", "steamapps", Vdf::none, nullptr, "sniper", "--bus-name=com.steampowered.App8190\n",
+       nullptr, true},
+      {__LINE__, ".var/app/com.valvesoftware.Steam/.local/share/Steam", "steamapps", Vdf::none, nullptr, "sniper",
+       "--bus-name=com.steampowered.App8190\n", nullptr, true},
+      {__LINE__, "snap/steam/common/.local/share/Steam", "steamapps", Vdf::none, nullptr, "soldier",
+       "--bus-name=com.steampowered.App8190\n", nullptr, true},
+      {__LINE__, ".steam/steam", "SteamApps", Vdf::none, nullptr, "soldier", "--bus-name=com.steampowered.App8190\n",
+       nullptr, true},
+      {__LINE__, ".local/share/Steam", "steamapps", Vdf::current, "Games/Steam Library", "sniper",
+       "--bus-name=com.steampowered.App8190\n", nullptr, true},
+      // Proton 7.0's runtime, in a library that an older Steam client listed.
+      {__LINE__, ".local/share/Steam", "steamapps", Vdf::old, "Old Library", "soldier",
+       "--bus-name=com.steampowered.App8190\n", nullptr, true},
+      // The player's own WINEDEBUG goes to the trainer instead.
+      {__LINE__, ".local/share/Steam", "steamapps", Vdf::none, nullptr, "sniper",
+       "--bus-name=com.steampowered.App8190\n", "warn+heap", true},
       // Other games' services, and the game's under another name: not the game's service.
-      {__LINE__, ".local/share/Steam", nullptr, "--bus-name=com.steampowered.App81900\n"
-                                                "--bus-name=com.steampowered.App8190.Instance7\n", false},
+      {__LINE__, ".local/share/Steam", "steamapps", Vdf::none, nullptr, "sniper",
+       "--bus-name=com.steampowered.App81900\n--bus-name=com.steampowered.App8190.Instance7\n", nullptr, false},
   };
   int row = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.steam << " "
-                                    << (c.library ? c.library : "") << (c.service ? "" : ", not listed"));
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.steam << "/" << c.apps << " "
+                                    << (c.library ? c.library : "") << ", " << c.runtime
+                                    << (c.service ? "" : ", not listed"));
     home = workDir / ("home" + std::to_string(++row));
     const fs::path steam = home / c.steam;
     const fs::path library = c.library ? home / c.library : steam;
-    fs::create_directories(steam / "steamapps");
-    if (c.library)
-      writeFile(steam / "steamapps" / "libraryfolders.vdf",
-                "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + steam.string() +
-                    "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + library.string() + "\"\n\t}\n}\n");
-    // Lists the services, records each call's arguments, and runs a command
-    // as the service would: in the game's session, where `wine` is its Wine.
+    fs::create_directories(steam / c.apps);
+    if (c.vdf != Vdf::none) writeLibraryFolders(steam / c.apps / "libraryfolders.vdf", c.vdf, steam, library);
     const fs::path calls = workDir / ("calls" + std::to_string(row));
-    writeFile(library / "steamapps/common/SteamLinuxRuntime_sniper/pressure-vessel/bin/steam-runtime-launch-client",
-              "#!/bin/sh\n"
-              "for arg in \"$@\"; do printf '[%s]' \"$arg\"; done >>'" + calls.string() + "'\n"
-              "echo >>'" + calls.string() + "'\n"
-              "if [ \"$1\" = --list ]; then printf '%s' '" + std::string(c.list) + "'; exit 0; fi\n"
-              "while [ \"$#\" -gt 0 ]; do\n"
-              "  case $1 in --directory) cd \"$2\" || exit 125; shift 2 ;; --) shift; break ;; *) shift ;; esac\n"
-              "done\n"
-              "PATH='" + container + "':$PATH WINEPREFIX='" + prefix + "' exec \"$@\"\n",
-              true);
+    writeClient(clientIn(library / c.apps, c.runtime), c.list, calls);
 
-    std::unique_ptr<Child> launcher = startLauncher();
+    std::unique_ptr<Child> launcher = startLauncher(c.winedebug ? Args{std::string("WINEDEBUG=") + c.winedebug}
+                                                                : Args{});
     ASSERT_TRUE(trainerComesUp(*launcher));
     EXPECT_EQ(status(), startedStatus);
-    const std::string folder = release.string();
-    const std::string serviceCall = "[--bus-name=" + gameService + "][--directory][" + folder + "][--][wine][" +
-                                    folder + "/marrowkit.exe]\n";
-    EXPECT_EQ(contentOf(calls), "[--list]\n" + (c.service ? serviceCall : ""));
+    const std::vector<std::string> made = lines(contentOf(calls));
+    ASSERT_EQ(made.size(), c.service ? 2u : 1u) << contentOf(calls);
+    EXPECT_EQ(made[0], "[--list]");
+    if (c.service) expectServiceCall(made[1], c.winedebug ? c.winedebug : "err+all");
+    const std::vector<pid_t> trainers = processesNamed("marrowkit.exe");
+    ASSERT_EQ(trainers.size(), 1u);
+    // Proton's -all is the service's: it must not reach the trainer.
+    EXPECT_EQ(variableOf(environmentOf(trainers[0]), "WINEDEBUG"), c.winedebug ? c.winedebug : "err+all");
     EXPECT_TRUE(fs::exists(release / "config.ini"));
     EXPECT_FALSE(fs::exists(pathWineMark())) << launcherOutput();
     EXPECT_EQ(closeTrainer(*launcher), 0);
     fs::remove(release / "config.ini");
   }
+}
+
+TEST_F(Launcher, WhenTheGameEndsAndTheServiceStopsTheTrainerEndsWith25) {
+  startGame();
+  // The service ends what it still runs when the game's command ends, with
+  // SIGTERM; its client then reports 128 + 15 (the x86-64 trainer under
+  // Wine 8 here, sent SIGTERM, ends by it too).
+  const std::string gamePid = std::to_string(game->pid());
+  const fs::path calls = workDir / "calls";
+  writeClient(clientIn(home / ".local/share/Steam/steamapps", "sniper"), "--bus-name=com.steampowered.App8190\n",
+              calls,
+              "\"$@\" &\n"
+              "command=$!\n"
+              "while kill -0 " + gamePid + " 2>/dev/null; do sleep 0.1; done\n"
+              "kill -TERM $command; kill -CONT $command\n"
+              "wait $command\n"
+              "exit 143\n");
+  std::unique_ptr<Child> launcher = startLauncher();
+  ASSERT_TRUE(trainerComesUp(*launcher));
+  ASSERT_TRUE(statusBecomes(startedStatus));
+  const std::vector<pid_t> trainers = processesNamed("marrowkit.exe");
+  ASSERT_EQ(trainers.size(), 1u);
+  // Held still, the trainer cannot see the game go and end first with 25 of
+  // its own: the service is first, as it can be.
+  ASSERT_EQ(kill(trainers[0], SIGSTOP), 0);
+  game->kill();
+  const std::optional<int> code = launcher->waitForExit(60s);
+  ASSERT_TRUE(code) << launcherOutput();
+  EXPECT_EQ(*code, 25) << launcherOutput();
+  EXPECT_NE(launcherOutput().find("the game has ended"), std::string::npos) << launcherOutput();
+  EXPECT_EQ(lines(contentOf(calls)).size(), 2u) << contentOf(calls);
+  EXPECT_EQ(processesNamed("marrowkit.exe"), std::vector<pid_t>{});
+  EXPECT_FALSE(fs::exists(pathWineMark())) << launcherOutput();
+}
+
+TEST_F(Launcher, WhenTheServiceCannotStartTheTrainerJoinsTheGamesServerInstead) {
+  const FsyncSession session;
+  startGame();
+  const fs::path calls = workDir / "calls";
+  writeClient(clientIn(home / ".local/share/Steam/steamapps", "sniper"), "--bus-name=com.steampowered.App8190\n",
+              calls, "echo '" + clientRefusal + "' >&2\nexit 125\n");
+  std::unique_ptr<Child> launcher = startLauncher();
+  ASSERT_TRUE(trainerComesUp(*launcher));
+  EXPECT_EQ(status(), startedStatus);
+  EXPECT_EQ(lines(contentOf(calls)).size(), 2u) << contentOf(calls);
+  const std::string said = launcherOutput();
+  for (const std::string& text : {serviceFailed, clientRefusal, sharedFolders})
+    EXPECT_NE(said.find(text), std::string::npos) << text << " in:\n" << said;
+  EXPECT_LT(said.find(serviceFailed), said.find(clientRefusal)) << said;
+  const std::vector<pid_t> trainers = processesNamed("marrowkit.exe");
+  ASSERT_EQ(trainers.size(), 1u);
+  const auto environment = environmentOf(trainers[0]);
+  EXPECT_EQ(variableOf(environment, "WINEPREFIX"), fsyncPrefix);
+  EXPECT_EQ(variableOf(environment, "WINEFSYNC"), "1");
+  EXPECT_EQ(variableOf(environment, "WINEDEBUG"), "err+all");
+  EXPECT_FALSE(fs::exists(pathWineMark())) << said;
+  EXPECT_EQ(closeTrainer(*launcher), 0);
 }
 
 TEST_F(Launcher, WithoutAGameSaysSoAndStartsNoTrainer) {
@@ -435,6 +584,144 @@ TEST_F(FakeSession, StartsTheLoaderBesideTheGamesServerWithItsVariablesAndEndsWi
     EXPECT_NE(result.out.find(c.printed), std::string::npos) << "Wine's own words are shown";
     EXPECT_FALSE(fs::exists(pathWineMark()));
     stopProcesses();
+  }
+}
+
+TEST_F(FakeSession, PassesOnTheTrainersStatusFromTheServiceAndTakesTheSecondWayWhereItCouldNotStart) {
+  const std::string stopped = "the trainer was stopped";
+  const struct {
+    int line;
+    int client;           // the client's exit status
+    const char* printed;  // by the client on stderr
+    bool gameEnds;        // the client ends first the game, as the service's stop follows it
+    int code;             // the script's
+    bool loader;          // the loader beside the game's server was started
+    std::vector<std::string> said, unsaid;
+  } cases[] = {
+      {__LINE__, 0, "", false, 0, false, {}, {serviceFailed, gameEnded, stopped}},
+      {__LINE__, 4, "", false, 4, false, {}, {serviceFailed}},
+      {__LINE__, 5, "", false, 5, false, {}, {serviceFailed}},
+      {__LINE__, 6, "", false, 6, false, {}, {serviceFailed}},
+      {__LINE__, 25, "", true, 25, false, {}, {serviceFailed, gameEnded, stopped}},
+      // Wine's own failure inside the container: shown and passed on.
+      {__LINE__, 1, "wine: could not load kernel32.dll, status c0000135", false, 1, false,
+       {"could not load kernel32.dll"}, {serviceFailed}},
+      // Stopped while the game still runs: not the game's end.
+      {__LINE__, 143, "", false, 143, false, {stopped}, {gameEnded, serviceFailed}},
+      {__LINE__, 143, "", true, 25, false, {gameEnded}, {stopped, serviceFailed}},
+      {__LINE__, 137, "", true, 25, false, {gameEnded}, {stopped}},
+      {__LINE__, 128, "", true, 25, false, {gameEnded}, {stopped}},
+      {__LINE__, 125, clientRefusal.c_str(), false, 0, true, {serviceFailed, clientRefusal, sharedFolders}, {}},
+      {__LINE__, 126, "steam-runtime-launch-client[77]: E: Permission denied", false, 0, true,
+       {serviceFailed, "Permission denied", sharedFolders}, {}},
+      {__LINE__, 127, "steam-runtime-launch-client[77]: E: wine: not found", false, 0, true,
+       {serviceFailed, "wine: not found", sharedFolders}, {}},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": the client ends with " << c.client
+                                    << (c.gameEnds ? " after the game" : ""));
+    const fs::path folder = workDir / ("row" + std::to_string(++row));
+    startFakeSession(folder);
+    const std::string gamePid = std::to_string(others.back()->pid());
+    const fs::path record = workDir / ("started" + std::to_string(row));
+    for (const char* loader : {"wine", "wine64"}) writeLoader(folder / "bin" / loader, record, 0, "");
+    home = workDir / ("home" + std::to_string(row));
+    // An ended game is gone from /proc, or left with no command line.
+    const std::string endGame = c.gameEnds ? "kill -KILL " + gamePid +
+                                                 "\nwhile [ -n \"$(tr -d '\\0' </proc/" + gamePid +
+                                                 "/cmdline 2>/dev/null)\" ]; do sleep 0.05; done\n"
+                                           : "";
+    writeClient(clientIn(home / ".local/share/Steam/steamapps", "sniper"), "--bus-name=com.steampowered.App8190\n",
+                workDir / ("calls" + std::to_string(row)),
+                endGame + "printf '%s\\n' '" + c.printed + "' >&2\nexit " + std::to_string(c.client) + "\n");
+
+    const RunResult result = runLauncher();
+    EXPECT_EQ(result.exitCode, c.code) << result.out;
+    EXPECT_NE(result.out.find(c.printed), std::string::npos) << "the client's own words are shown:\n" << result.out;
+    EXPECT_EQ(fs::exists(record), c.loader) << result.out;
+    if (c.loader)
+      EXPECT_NE(contentOf(record).find("\nWINEPREFIX=" + prefix + "\nWINEFSYNC=1\n"), std::string::npos)
+          << contentOf(record);
+    for (const std::string& text : c.said) EXPECT_NE(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
+    for (const std::string& text : c.unsaid) EXPECT_EQ(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
+    EXPECT_FALSE(fs::exists(pathWineMark()));
+    stopProcesses();
+  }
+}
+
+TEST_F(FakeSession, DoesNotStartAWineOutsideTheSandboxOfSteamsFlatpak) {
+  const std::string instead = "instead of the Flatpak";
+  const std::string flatpakSees = "a folder the Flatpak sees";
+  const struct {
+    int line;
+    bool sandboxed;  // the game's process shows Flatpak's mark at its root
+    bool service;    // its service is listed, but its client cannot start the trainer
+    int code;
+    std::vector<std::string> said, unsaid;
+  } cases[] = {
+      {__LINE__, true, false, 1, {flatpakSandbox, launchOption, instead}, {flatpakSees}},
+      {__LINE__, true, true, 1, {serviceFailed, flatpakSandbox, flatpakSees}, {instead}},
+      {__LINE__, false, false, 0, {}, {flatpakSandbox}},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << (c.sandboxed ? ": sandboxed" : ": not sandboxed")
+                                    << (c.service ? ", with the service" : ""));
+    const fs::path folder = workDir / ("row" + std::to_string(++row));
+    startFakeSession(folder);
+    const fs::path roots = workDir / ("proc" + std::to_string(row));
+    fs::create_directories(roots);
+    if (c.sandboxed)
+      writeFile(roots / std::to_string(others.back()->pid()) / "root/.flatpak-info",
+                "[Application]\nname=com.valvesoftware.Steam\nruntime=runtime/org.freedesktop.Platform/x86_64/23.08\n");
+    const fs::path record = workDir / ("started" + std::to_string(row));
+    for (const char* loader : {"wine", "wine64"}) writeLoader(folder / "bin" / loader, record, 0, "");
+    home = workDir / ("home" + std::to_string(row));
+    fs::create_directories(home / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps");
+    if (c.service)
+      writeClient(clientIn(home / ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps", "sniper"),
+                  "--bus-name=com.steampowered.App8190\n", workDir / ("calls" + std::to_string(row)),
+                  "printf '%s\\n' '" + clientRefusal + "' >&2\nexit 125\n");
+
+    const RunResult result = runLauncher({"MARROWKIT_TEST_PROC_ROOTS=" + roots.string()});
+    EXPECT_EQ(result.exitCode, c.code) << result.out;
+    EXPECT_EQ(fs::exists(record), !c.sandboxed) << "a Wine was started outside the sandbox:\n" << result.out;
+    for (const std::string& text : c.said) EXPECT_NE(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
+    for (const std::string& text : c.unsaid) EXPECT_EQ(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
+    EXPECT_FALSE(fs::exists(pathWineMark()));
+    stopProcesses();
+  }
+}
+
+TEST_F(FakeSession, PassesOverProcessesThatEndWhileItLooks) {
+  startFakeSession(workDir / "session");
+  const fs::path record = workDir / "started";
+  for (const char* loader : {"wine", "wine64"}) writeLoader(workDir / "session" / "bin" / loader, record, 0, "");
+  // Meanwhile other copies of the game close in the same prefix, and a
+  // previous session's wineserver lingers out its last moments in another.
+  const fs::path churn = workDir / "churn";
+  for (const fs::path& copy : {churn / "bin" / "wineserver", churn / "game" / "JustCause2.exe"}) {
+    fs::create_directories(copy.parent_path());
+    fs::copy_file("/bin/sleep", copy, fs::copy_options::overwrite_existing);
+  }
+  // Lives of about the script's look at all processes, so that some end
+  // between the look and the reading of their environment; each loop's game
+  // then waits, ended, for its parent until the server's end.
+  for (const char* life : {"0.05", "0.1", "0.2", "0.3"})
+    others.push_back(std::make_unique<Child>(
+        Args{"sh", "-c",
+             "while :; do env -i WINEPREFIX='" + prefix + "' '" + (churn / "game" / "JustCause2.exe").string() + "' " +
+                 life + " & env -i WINEPREFIX='" + (churn / "prefix").string() + "' '" +
+                 (churn / "bin" / "wineserver").string() + "' 0.4 & wait; done"},
+        workDir, fs::path{}));
+  for (int run = 1; run <= 20; ++run) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    const RunResult result = runLauncher();
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(result.out.find("another user"), std::string::npos) << result.out;
+    EXPECT_NE(contentOf(record).find("\nWINEPREFIX=" + prefix + "\nWINEFSYNC=1\n"), std::string::npos) << result.out;
+    fs::remove(record);
   }
 }
 
