@@ -132,6 +132,30 @@ TEST_F(Accessibility, AHotkeyAndAHoverShowInTheStateOfTheItem) {
   EXPECT_EQ(hexOfField(child(look(id::checkedListBox1), 1), "state"), selectable | focusable);
 }
 
+TEST_F(Accessibility, AClickedItemHasTheFocusAndAScreenReaderCanSelectAnother) {
+  startGameAndTrainer();
+  bringToFront(trainerTitle);
+  const std::string list = std::to_string(id::checkedListBox1);
+  inspectOk({"listclick", trainerTitle, list, "2"});
+  ASSERT_TRUE(statusBecomes("Rope patched!"));
+  // The click gave the list the focus: the clicked item has it.
+  EXPECT_TRUE(stateBecomes(id::checkedListBox1, 3, selectable | focusable | selected | focused | checked));
+  Answer answer = look(id::checkedListBox1);
+  EXPECT_EQ((*answer.first("object"))["focus"], "3");
+  EXPECT_EQ(hexOfField(child(answer, 0), "state"), focusable | focused);
+
+  // SELFLAG_TAKESELECTION (2) moves the selection, and the focus with it; the mark stays.
+  const Record& moved = *inspectOk({"accselect", trainerTitle, list, "2", "5"}).first("selected");
+  EXPECT_EQ(hexOfField(moved, "hr"), sOk);
+  answer = look(id::checkedListBox1);
+  EXPECT_EQ((*answer.first("object"))["selection"], "5");
+  EXPECT_EQ(hexOfField(child(answer, 5), "state"), selectable | focusable | selected | focused);
+  EXPECT_EQ(hexOfField(child(answer, 3), "state"), selectable | focusable | checked);
+  // The list itself is no item to select; SELFLAG_ADDSELECTION (8) has no place in a list of one selection.
+  EXPECT_EQ(hexOfField(*inspectOk({"accselect", trainerTitle, list, "2", "0"}).first("selected"), "hr"), eInvalidArg);
+  EXPECT_EQ(hexOfField(*inspectOk({"accselect", trainerTitle, list, "8", "2"}).first("selected"), "hr"), eInvalidArg);
+}
+
 TEST_F(Accessibility, TheDefaultActionTogglesThePatchAsAClickDoes) {
   const struct {
     int line;
