@@ -1,7 +1,6 @@
 // The checked lists as a screen reader sees them: each list's Active
 // Accessibility object got from another process (the inspector), its
 // answers for the list and every item, and its default action on the game.
-#include <fstream>
 #include <string>
 
 #include "trainer_fixture.h"
@@ -132,6 +131,30 @@ TEST_F(Accessibility, AHotkeyAndAHoverShowInTheStateOfTheItem) {
   EXPECT_EQ(hexOfField(child(look(id::checkedListBox1), 1), "state"), selectable | focusable);
 }
 
+TEST_F(Accessibility, AClickedItemHasTheFocusAndAScreenReaderCanSelectAnother) {
+  startGameAndTrainer();
+  bringToFront(trainerTitle);
+  const std::string list = std::to_string(id::checkedListBox1);
+  inspectOk({"listclick", trainerTitle, list, "2"});
+  ASSERT_TRUE(statusBecomes("Rope patched!"));
+  // The click gave the list the focus: the clicked item has it.
+  EXPECT_TRUE(stateBecomes(id::checkedListBox1, 3, selectable | focusable | selected | focused | checked));
+  Answer answer = look(id::checkedListBox1);
+  EXPECT_EQ((*answer.first("object"))["focus"], "3");
+  EXPECT_EQ(hexOfField(child(answer, 0), "state"), focusable | focused);
+
+  // SELFLAG_TAKESELECTION (2) moves the selection, and the focus with it; the mark stays.
+  const Record& moved = *inspectOk({"accselect", trainerTitle, list, "2", "5"}).first("selected");
+  EXPECT_EQ(hexOfField(moved, "hr"), sOk);
+  answer = look(id::checkedListBox1);
+  EXPECT_EQ((*answer.first("object"))["selection"], "5");
+  EXPECT_EQ(hexOfField(child(answer, 5), "state"), selectable | focusable | selected | focused);
+  EXPECT_EQ(hexOfField(child(answer, 3), "state"), selectable | focusable | checked);
+  // The list itself is no item to select; SELFLAG_ADDSELECTION (8) has no place in a list of one selection.
+  EXPECT_EQ(hexOfField(*inspectOk({"accselect", trainerTitle, list, "2", "0"}).first("selected"), "hr"), eInvalidArg);
+  EXPECT_EQ(hexOfField(*inspectOk({"accselect", trainerTitle, list, "8", "2"}).first("selected"), "hr"), eInvalidArg);
+}
+
 TEST_F(Accessibility, TheDefaultActionTogglesThePatchAsAClickDoes) {
   const struct {
     int line;
@@ -215,30 +238,27 @@ TEST_F(Accessibility, ItemsLieWhereTheListShowsThemAndNavigationWalksThem) {
   }
 }
 
-// The trainer's resident memory as Linux counts it for its Wine process.
-long residentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
-TEST_F(Accessibility, AClientThatKeepsAskingLeavesTheTrainerAsItWas) {
+// 9 ids (the list, its 7 items, one beyond) and 5 questions each, 223
+// times: over 10,000 questions from one client, each across the two
+// processes (a few milliseconds apiece under Wine, so the client gets longer
+// than an ordinary look). The trainer's memory is not held against a limit:
+// from outside, under Wine, its heaps moved by more than a leaked string per
+// question would take (tried with one planted), both ways.
+TEST_F(Accessibility, AClientThatKeepsAskingGetsTheSameAnswersAndTheTrainerRuns) {
   startGameAndTrainer();
   const std::string list = std::to_string(id::checkedListBox1);
-  inspectOk({"accessible", trainerTitle, list, "20"});  // the first answers load what they need
-  const long before = residentKiB(trainer->pid());
-  ASSERT_GT(before, 0);
-  // 9 ids (the list, its 7 items, one beyond) and 5 questions each, 45
-  // times, by 5 clients one after another: over 10,000 questions.
-  Answer asked;
-  for (int client = 0; client < 5; ++client) asked = inspectOk({"accessible", trainerTitle, list, "46"});
-  const long after = residentKiB(trainer->pid());
-  EXPECT_EQ((*asked.first("object"))["count"], "7");
-  EXPECT_EQ(child(asked, 1)["name"], "Infinite Health");
+  const RunResult asked = WineWorld::get().wine(
+      {WineWorld::get().bin("inspector.exe").string(), "accessible", trainerTitle, list, "224"}, 600s);
+  ASSERT_EQ(asked.exitCode, 0) << asked.out;
   EXPECT_FALSE(trainer->exitCode()) << "the trainer still runs";
-  // A string or object kept per question would be 10,000 of them.
-  EXPECT_LT(after - before, 512) << before << " KiB before, " << after << " KiB after";
+  const Answer answer = look(id::checkedListBox1);
+  EXPECT_EQ((*answer.first("object"))["count"], "7");
+  for (int i = 0; i < 7; ++i) {
+    const Record& item = child(answer, i + 1);
+    EXPECT_EQ(item["name"], trainerItems[i].name);
+    EXPECT_EQ(item["description"], trainerItems[i].help);
+    EXPECT_EQ(item["action"], "Check");
+  }
 }
 
 }  // namespace

@@ -183,6 +183,21 @@ int cmdAccDo(const Args& a) {
   return ok;
 }
 
+// accselect <title> <control id> <SELFLAG_* flags> <child>: accSelect.
+int cmdAccSelect(const Args& a) {
+  HWND window = targetControl(a);
+  if (!window) return notFound;
+  long flags = 0, id = 0;
+  if (!parseInt(a[2], flags) || !parseInt(a[3], id)) return usage;
+  Com com;
+  IAccessible* object = objectOf(window);
+  if (!object) return failed;
+  const HRESULT hr = object->accSelect(flags, childId(id));
+  object->Release();
+  Record("selected").field("child", id).hex("hr", static_cast<unsigned long>(hr));
+  return ok;
+}
+
 // acchit <title> <control id> <x> <y>: the child under a point of the screen.
 int cmdAccHit(const Args& a) {
   HWND window = targetControl(a);

@@ -42,6 +42,7 @@ int cmdDpiMove(const Args& a);
 // A screen reader's view through Active Accessibility (accessibility_commands.cpp).
 int cmdAccessible(const Args& a);
 int cmdAccDo(const Args& a);
+int cmdAccSelect(const Args& a);
 int cmdAccHit(const Args& a);
 int cmdAccNav(const Args& a);
 
