@@ -75,6 +75,20 @@ struct WorldOptions {
   std::optional<std::uint8_t> vehicleSlotFill;  // the vehicle slot; the request cells hold 0
 };
 
+// A game that holds its own bytes at every code site (no patch applied), with
+// its records mapped and zeroed and its clock running at the normal speed.
+inline WorldOptions unpatchedGame() {
+  WorldOptions o;
+  o.codeSites = CodeSites::removed;
+  o.playerBlockFill = 0;
+  o.entityFill = 0;
+  o.timeRecordFill = 0;
+  o.timeRunning = 1;
+  o.timeSpeed = 1.0f;
+  o.heatRecordFill = 0;
+  return o;
+}
+
 class World {
  public:
   explicit World(const WorldOptions& options = {}) : options(options) {

@@ -175,17 +175,6 @@ TEST(ListAccessibilityTest, FocusSelectionAndHitNameTheirChild) {
   EXPECT_EQ(a11y::hitChild(-1, false), none);
 }
 
-testing::WorldOptions gameWithItsOwnBytes() {
-  testing::WorldOptions o;
-  o.codeSites = testing::CodeSites::removed;
-  o.playerBlockFill = 0;
-  o.entityFill = 0;
-  o.timeRecordFill = 0;
-  o.timeRunning = 1;
-  o.timeSpeed = 1.0f;
-  return o;
-}
-
 TEST(ListAccessibilityTest, TheDefaultActionTogglesThroughTheItemsHandler) {
   using namespace testing::documented;
   const struct {
@@ -201,7 +190,7 @@ TEST(ListAccessibilityTest, TheDefaultActionTogglesThroughTheItemsHandler) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("row at line " + std::to_string(c.line));
-    testing::World w(gameWithItsOwnBytes());
+    testing::World w(testing::unpatchedGame());
     const Item& documented = *findItem(c.list, static_cast<int>(c.child) - 1);
     const GameAddress probe =
         documented.base == Base::timeRecord ? testing::timeRecord + documented.probe : documented.probe;
@@ -221,7 +210,7 @@ TEST(ListAccessibilityTest, TheDefaultActionTogglesThroughTheItemsHandler) {
 TEST(ListAccessibilityTest, TheListItselfAndIdsPastTheItemsHaveNoDefaultAction) {
   for (const long child : {0L, 8L, -1L}) {
     SCOPED_TRACE(child);
-    testing::World w(gameWithItsOwnBytes());
+    testing::World w(testing::unpatchedGame());
     EXPECT_FALSE(a11y::doDefaultAction(w.session, CheckedList::trainer, child));
     EXPECT_TRUE(w.window.marksShown.empty());
     EXPECT_EQ(w.window.status(), " ");

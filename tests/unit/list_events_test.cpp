@@ -29,18 +29,6 @@ Announced told(CheckedList list, unsigned event, int child, bool markThen) {
   return {list, {static_cast<ListEventKind>(event), child}, markThen};
 }
 
-testing::WorldOptions gameWithItsOwnBytes() {
-  testing::WorldOptions o;
-  o.codeSites = testing::CodeSites::removed;
-  o.playerBlockFill = 0;
-  o.entityFill = 0;
-  o.timeRecordFill = 0;
-  o.timeRunning = 1;
-  o.timeSpeed = 1.0f;
-  o.heatRecordFill = 0;
-  return o;
-}
-
 constexpr auto trainer = CheckedList::trainer;
 constexpr auto timeList = CheckedList::time;
 
@@ -89,14 +77,14 @@ TEST(ListEventsTest, EachSourceOfAChangeTellsTheItemsNewState) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.source);
-    testing::World w(gameWithItsOwnBytes());
+    testing::World w(testing::unpatchedGame());
     c.change(w);
     EXPECT_EQ(w.window.announced, c.expected);
   }
 }
 
 TEST(ListEventsTest, ClearingAntiHeatForAHeatLevelTellsItsItemUnchecked) {
-  testing::World w(gameWithItsOwnBytes());
+  testing::World w(testing::unpatchedGame());
   markClicked(w.session, trainer, 5);
   w.window.announced.clear();
   w.window.setText(TextBox::heat, "2.5");
@@ -105,7 +93,7 @@ TEST(ListEventsTest, ClearingAntiHeatForAHeatLevelTellsItsItemUnchecked) {
 }
 
 TEST(ListEventsTest, AMarkThatDoesNotChangeTellsNothing) {
-  testing::World w(gameWithItsOwnBytes());
+  testing::World w(testing::unpatchedGame());
   w.readBack();  // the game holds none of the patches: every item stays unmarked
   showMark(w.session, trainer, 3, false);
   changeMark(w.session, timeList, 0, false);
