@@ -3,6 +3,7 @@
 // answers for the list and every item, and its default action on the game.
 #include <string>
 
+#include "tests/support/documented_items.h"
 #include "trainer_fixture.h"
 
 namespace marrowkit::e2e {
@@ -20,24 +21,9 @@ unsigned hexOfField(const Record& record, const std::string& name) {
   return static_cast<unsigned>(std::stoul(record[name], nullptr, 0));
 }
 
-struct Item {
-  const char* name;
-  const char* help;
-};
-// The items and their help texts as the window's documents give them.
-const Item trainerItems[] = {
-    {"Infinite Health", "You have infinite health! Jump off some mountains!"},
-    {"Infinite Ammo", "Never run out of ammunition with this helpful patch."},
-    {"Strong Rope", "String some cars together, your rope can never break!"},
-    {"Multiple Ropes", "You can act out your wildest fantasies with multirope! As many ropes as you want."},
-    {"Invisible Crosshair", "Wanna take screenshots without the crosshair? YOU CAN."},
-    {"Anti-Heat", "Heat won't increase any more! It's a jungle out there."},
-    {"Resist Explosions", "Rico won't get thrown around. Remember, cool guys don't look at explosions!"},
-};
-const Item timeItems[] = {
-    {"Freeze Time of Day", "Time of day will be frozen! Perhaps you like the view from the mountains?"},
-    {"200x Speed", "Where we're going, we don't need eyes to speed...up time!"},
-};
+using testing::documented::ItemText;
+using testing::documented::timeItemTexts;
+using testing::documented::trainerItemTexts;
 
 class Accessibility : public TrainerTest {
  protected:
@@ -69,15 +55,15 @@ TEST_F(Accessibility, EveryItemIsACheckBoxWithItsNameStateHelpAndAction) {
     int line;
     int list;
     const char* name;
-    const Item* items;
+    const ItemText* items;
     int count;
     std::vector<bool> inGame;
   } cases[] = {
-      {__LINE__, id::checkedListBox1, "Trainer", trainerItems, 7, {true, false, false, false, false, true, false}},
-      {__LINE__, id::checkedListBox2, "Time", timeItems, 2, {true, false}},
+      {__LINE__, id::checkedListBox1, "Trainer", trainerItemTexts, 7, {true, false, false, false, false, true, false}},
+      {__LINE__, id::checkedListBox2, "Time", timeItemTexts, 2, {true, false}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.name);
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.name);
     const Answer answer = look(c.list);
     const Record* object = answer.first("object");
     ASSERT_NE(object, nullptr) << answer.raw;
@@ -173,7 +159,7 @@ TEST_F(Accessibility, TheDefaultActionTogglesThePatchAsAClickDoes) {
   };
   startGameAndTrainer();
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.appliedStatus);
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.appliedStatus);
     const GameAddress site = c.site ? c.site : timeRecord() + time_record::running;
     const std::string list = std::to_string(c.list);
     const std::string childId = std::to_string(c.child);
@@ -233,7 +219,7 @@ TEST_F(Accessibility, ItemsLieWhereTheListShowsThemAndNavigationWalksThem) {
       {__LINE__, "3", "6", "2"}, {__LINE__, "7", "5", "none"}, {__LINE__, "1", "6", "none"},
   };
   for (const auto& m : moves) {
-    SCOPED_TRACE(testing::Message() << "row at line " << m.line);
+    SCOPED_TRACE(::testing::Message() << "row at line " << m.line);
     EXPECT_EQ((*inspectOk({"accnav", trainerTitle, list, m.from, m.direction}).first("nav"))["child"], m.to);
   }
 }
@@ -255,8 +241,8 @@ TEST_F(Accessibility, AClientThatKeepsAskingGetsTheSameAnswersAndTheTrainerRuns)
   EXPECT_EQ((*answer.first("object"))["count"], "7");
   for (int i = 0; i < 7; ++i) {
     const Record& item = child(answer, i + 1);
-    EXPECT_EQ(item["name"], trainerItems[i].name);
-    EXPECT_EQ(item["description"], trainerItems[i].help);
+    EXPECT_EQ(item["name"], trainerItemTexts[i].name);
+    EXPECT_EQ(item["description"], trainerItemTexts[i].help);
     EXPECT_EQ(item["action"], "Check");
   }
 }

@@ -3,11 +3,13 @@
 // and the items' texts as the window's documents give them.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "app/list_accessibility.h"
 #include "hotkeys/polling.h"
 #include "support/documented_game.h"
+#include "support/documented_items.h"
 #include "support/fake_world.h"
 
 namespace marrowkit {
@@ -91,32 +93,22 @@ TEST(ListAccessibilityTest, TheListIsAListNamedByItsTab) {
 
 TEST(ListAccessibilityTest, EachItemIsNamedAsShownAndDescribedByItsHelpText) {
   const struct {
-    int line;
     CheckedList list;
-    long child;
-    const wchar_t* name;
-    const wchar_t* help;
-  } cases[] = {
-      {__LINE__, CheckedList::trainer, 1, L"Infinite Health", L"You have infinite health! Jump off some mountains!"},
-      {__LINE__, CheckedList::trainer, 2, L"Infinite Ammo", L"Never run out of ammunition with this helpful patch."},
-      {__LINE__, CheckedList::trainer, 3, L"Strong Rope", L"String some cars together, your rope can never break!"},
-      {__LINE__, CheckedList::trainer, 4, L"Multiple Ropes",
-       L"You can act out your wildest fantasies with multirope! As many ropes as you want."},
-      {__LINE__, CheckedList::trainer, 5, L"Invisible Crosshair",
-       L"Wanna take screenshots without the crosshair? YOU CAN."},
-      {__LINE__, CheckedList::trainer, 6, L"Anti-Heat", L"Heat won't increase any more! It's a jungle out there."},
-      {__LINE__, CheckedList::trainer, 7, L"Resist Explosions",
-       L"Rico won't get thrown around. Remember, cool guys don't look at explosions!"},
-      {__LINE__, CheckedList::time, 1, L"Freeze Time of Day",
-       L"Time of day will be frozen! Perhaps you like the view from the mountains?"},
-      {__LINE__, CheckedList::time, 2, L"200x Speed", L"Where we're going, we don't need eyes to speed...up time!"},
+    std::span<const testing::documented::ItemText> texts;
+  } lists[] = {
+      {CheckedList::trainer, testing::documented::trainerItemTexts},
+      {CheckedList::time, testing::documented::timeItemTexts},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE("row at line " + std::to_string(c.line));
-    ASSERT_TRUE(a11y::validChild(c.list, c.child));
-    const a11y::Answer answer = a11y::answer({c.list, -1, false}, c.child, false);
-    EXPECT_EQ(answer.name, c.name);
-    EXPECT_EQ(answer.description, c.help);
+  const auto wide = [](std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); };
+  for (const auto& l : lists) {
+    for (std::size_t i = 0; i < l.texts.size(); ++i) {
+      SCOPED_TRACE(std::string(l.texts[i].name));
+      const long child = static_cast<long>(i) + 1;
+      ASSERT_TRUE(a11y::validChild(l.list, child));
+      const a11y::Answer answer = a11y::answer({l.list, -1, false}, child, false);
+      EXPECT_EQ(answer.name, wide(l.texts[i].name));
+      EXPECT_EQ(answer.description, wide(l.texts[i].help));
+    }
   }
 }
 
