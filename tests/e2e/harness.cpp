@@ -354,10 +354,15 @@ Answer inspect(const Args& args) {
   Args argv{WineWorld::get().bin("inspector.exe").string()};
   argv.insert(argv.end(), args.begin(), args.end());
   RunResult result = WineWorld::get().wine(argv, 30s);
-  // The inspector ends with 0 to 3 and says why; any other end, with not a
-  // word printed, is the tool's own run failing under Wine (seen now and then
-  // under load), not an answer about the trainer: ask once more.
-  const bool ownEnd = result.exitCode >= 0 && result.exitCode <= 3;
+  // The inspector ends with 0 to 3 and says why: a failure (1) or a bad usage
+  // (3) always with a record, unless --field picked one that is not there.
+  // Any other end, with not a word printed, is the tool's own run failing
+  // under Wine (seen now and then under load, also as a silent 1), not an
+  // answer about the trainer: ask once more.
+  const bool picksAField = !args.empty() && args.front() == "--field";
+  const bool saysWhy = result.exitCode == 1 || result.exitCode == 3;
+  const bool ownEnd = result.exitCode == 0 || result.exitCode == 2 ||
+                      (saysWhy && (picksAField || !result.out.empty()));
   if (!ownEnd && result.exitCode != -1 && result.out.empty()) {
     std::fprintf(stderr, "inspector %s ended with %d and printed nothing; asked again\n", joined(args).c_str(),
                  result.exitCode);
