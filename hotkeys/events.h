@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "patches/cheats.h"
 #include "patches/lists.h"
 #include "platform/window.h"
 
@@ -25,46 +26,52 @@ enum class Repeat : std::uint8_t {
 // "Spawn" button does.
 struct HotkeyAction {
   enum Kind : std::uint8_t { toggleItem, presetHour, spawn };
+  static constexpr std::uint8_t noItem = 0xFF;
   Kind kind;
-  std::uint8_t number;  // toggleItem: the item's index; presetHour: the hour; spawn: the spawn box, 1..9
-  CheckedList list;     // toggleItem
+  std::uint8_t number;  // toggleItem: the index of the cheat's item (noItem: it has none);
+                        // presetHour: the hour; spawn: the spawn box, 1..9
+  Cheat cheat;          // toggleItem
+  CheckedList list;     // toggleItem: the list of the cheat's item
 };
 
-constexpr HotkeyAction toggles(CheckedList list, int index) {
-  return {HotkeyAction::toggleItem, static_cast<std::uint8_t>(index), list};
+// The event toggles the list item of `cheat`, wherever that item stands.
+constexpr HotkeyAction toggles(Cheat cheat) {
+  const ListItem* item = list_rows::itemOf(cheat);
+  if (!item) return {HotkeyAction::toggleItem, HotkeyAction::noItem, cheat, CheckedList::trainer};
+  return {HotkeyAction::toggleItem, static_cast<std::uint8_t>(item->index), cheat, item->list};
 }
 constexpr HotkeyAction presetHour(int hour) {
-  return {HotkeyAction::presetHour, static_cast<std::uint8_t>(hour), CheckedList::trainer};
+  return {HotkeyAction::presetHour, static_cast<std::uint8_t>(hour), Cheat::count, CheckedList::trainer};
 }
 constexpr HotkeyAction spawnsFrom(int spawnBoxNumber) {
-  return {HotkeyAction::spawn, static_cast<std::uint8_t>(spawnBoxNumber), CheckedList::trainer};
+  return {HotkeyAction::spawn, static_cast<std::uint8_t>(spawnBoxNumber), Cheat::count, CheckedList::trainer};
 }
 
 // row(enumerator, configuration name, default key, action, repeat), in the
 // order of the KEYS values 0 to 21: the first column declares the enumerator.
-#define MARROWKIT_HOTKEY_EVENTS(row)                                                                       \
-  row(infinitehealth,     "infinitehealth",     "f2",       toggles(CheckedList::trainer, 0), Repeat::slow)  \
-  row(infiniteammo,       "infiniteammo",       "f3",       toggles(CheckedList::trainer, 1), Repeat::slow)  \
-  row(strongrope,         "strongrope",         "f4",       toggles(CheckedList::trainer, 2), Repeat::slow)  \
-  row(multipleropes,      "multipleropes",      "f4",       toggles(CheckedList::trainer, 3), Repeat::slow)  \
-  row(invisiblecrosshair, "invisiblecrosshair", "f5",       toggles(CheckedList::trainer, 4), Repeat::slow)  \
-  row(antiheat,           "antiheat",           "f6",       toggles(CheckedList::trainer, 5), Repeat::slow)  \
-  row(resistexplosions,   "resistexplosions",   "f7",       toggles(CheckedList::trainer, 6), Repeat::slow)  \
-  row(freezedaytime,      "freezedaytime",      "f8",       toggles(CheckedList::time, 0),    Repeat::quick) \
-  row(superspeeddaytime,  "superspeeddaytime",  "f9",       toggles(CheckedList::time, 1),    Repeat::quick) \
-  row(daytimedawn,        "daytimedawn",        "home",     presetHour(6),                    Repeat::quick) \
-  row(daytimenoon,        "daytimenoon",        "end",      presetHour(12),                   Repeat::quick) \
-  row(daytimedusk,        "daytimedusk",        "pageup",   presetHour(18),                   Repeat::quick) \
-  row(daytimenight,       "daytimenight",       "pagedown", presetHour(24),                   Repeat::quick) \
-  row(spawn1,             "spawn1",             "numpad1",  spawnsFrom(1),                    Repeat::quick) \
-  row(spawn2,             "spawn2",             "numpad2",  spawnsFrom(2),                    Repeat::quick) \
-  row(spawn3,             "spawn3",             "numpad3",  spawnsFrom(3),                    Repeat::quick) \
-  row(spawn4,             "spawn4",             "numpad4",  spawnsFrom(4),                    Repeat::quick) \
-  row(spawn5,             "spawn5",             "numpad5",  spawnsFrom(5),                    Repeat::quick) \
-  row(spawn6,             "spawn6",             "numpad6",  spawnsFrom(6),                    Repeat::quick) \
-  row(spawn7,             "spawn7",             "numpad7",  spawnsFrom(7),                    Repeat::quick) \
-  row(spawn8,             "spawn8",             "numpad8",  spawnsFrom(8),                    Repeat::quick) \
-  row(spawn9,             "spawn9",             "numpad9",  spawnsFrom(9),                    Repeat::quick)
+#define MARROWKIT_HOTKEY_EVENTS(row)                                                                             \
+  row(infinitehealth,     "infinitehealth",     "f2",       toggles(Cheat::infiniteHealth),       Repeat::slow)  \
+  row(infiniteammo,       "infiniteammo",       "f3",       toggles(Cheat::infiniteAmmo),         Repeat::slow)  \
+  row(strongrope,         "strongrope",         "f4",       toggles(Cheat::strongRope),           Repeat::slow)  \
+  row(multipleropes,      "multipleropes",      "f4",       toggles(Cheat::multipleRopes),        Repeat::slow)  \
+  row(invisiblecrosshair, "invisiblecrosshair", "f5",       toggles(Cheat::invisibleCrosshair),   Repeat::slow)  \
+  row(antiheat,           "antiheat",           "f6",       toggles(Cheat::antiHeat),             Repeat::slow)  \
+  row(resistexplosions,   "resistexplosions",   "f7",       toggles(Cheat::resistExplosions),     Repeat::slow)  \
+  row(freezedaytime,      "freezedaytime",      "f8",       toggles(Cheat::freezeTimeOfDay),      Repeat::quick) \
+  row(superspeeddaytime,  "superspeeddaytime",  "f9",       toggles(Cheat::superSpeedTimeOfDay),  Repeat::quick) \
+  row(daytimedawn,        "daytimedawn",        "home",     presetHour(6),                        Repeat::quick) \
+  row(daytimenoon,        "daytimenoon",        "end",      presetHour(12),                       Repeat::quick) \
+  row(daytimedusk,        "daytimedusk",        "pageup",   presetHour(18),                       Repeat::quick) \
+  row(daytimenight,       "daytimenight",       "pagedown", presetHour(24),                       Repeat::quick) \
+  row(spawn1,             "spawn1",             "numpad1",  spawnsFrom(1),                        Repeat::quick) \
+  row(spawn2,             "spawn2",             "numpad2",  spawnsFrom(2),                        Repeat::quick) \
+  row(spawn3,             "spawn3",             "numpad3",  spawnsFrom(3),                        Repeat::quick) \
+  row(spawn4,             "spawn4",             "numpad4",  spawnsFrom(4),                        Repeat::quick) \
+  row(spawn5,             "spawn5",             "numpad5",  spawnsFrom(5),                        Repeat::quick) \
+  row(spawn6,             "spawn6",             "numpad6",  spawnsFrom(6),                        Repeat::quick) \
+  row(spawn7,             "spawn7",             "numpad7",  spawnsFrom(7),                        Repeat::quick) \
+  row(spawn8,             "spawn8",             "numpad8",  spawnsFrom(8),                        Repeat::quick) \
+  row(spawn9,             "spawn9",             "numpad9",  spawnsFrom(9),                        Repeat::quick)
 
 enum KEYS : std::int32_t {
 #define MARROWKIT_KEYS_VALUE(value, name, key, action, repeat) value,
@@ -131,16 +138,33 @@ struct KeyEventNames {
 };
 inline constexpr KeyEventNames keyEventNames{};
 
-// Every action names something the window has.
+// Every action names something the window has, and no cheat is toggled by
+// two events.
 constexpr bool actionsInRange() {
   for (const HotkeyEvent& e : hotkeyEvents) {
     const HotkeyAction& a = e.action;
-    const int items = a.list == CheckedList::trainer ? trainerItemCount : timeItemCount;
-    if (a.kind == HotkeyAction::toggleItem && a.number >= items) return false;
     if (a.kind == HotkeyAction::spawn && (a.number < 1 || a.number > 9)) return false;
   }
   return true;
 }
-static_assert(actionsInRange(), "an event toggles an item or spawns from a box that does not exist");
+static_assert(actionsInRange(), "an event spawns from a box that does not exist");
+
+constexpr bool everyToggleHasItsItem() {
+  for (const HotkeyEvent& e : hotkeyEvents)
+    if (e.action.kind == HotkeyAction::toggleItem && e.action.number == HotkeyAction::noItem) return false;
+  return true;
+}
+static_assert(everyToggleHasItsItem(), "an event toggles a cheat that has no list item");
+
+constexpr bool atMostOneEventPerCheat() {
+  for (int c = 0; c < cheatCount; ++c) {
+    int events = 0;
+    for (const HotkeyEvent& e : hotkeyEvents)
+      events += e.action.kind == HotkeyAction::toggleItem && e.action.cheat == static_cast<Cheat>(c);
+    if (events > 1) return false;
+  }
+  return true;
+}
+static_assert(atMostOneEventPerCheat(), "two events toggle the same cheat");
 
 }  // namespace marrowkit

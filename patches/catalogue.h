@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "game/addresses.h"
+#include "patches/cheats.h"
 
 namespace marrowkit {
 
@@ -55,6 +57,7 @@ struct PatchDefinition {
   std::string_view appliedSuffix;
   std::string_view removedSuffix;
   bool resetsHeat = false;  // applying also sets the heat level to 0.0
+  std::optional<Cheat> cheat;  // none: the crash fixes, which no list shows
   std::array<PatchWrite, maxWrites> writeSlots{};
 
   constexpr std::span<const PatchWrite> writes() const {
@@ -82,55 +85,73 @@ constexpr PatchWrite timeGate(GameAddress offset, PatchBytes on, PatchBytes off)
 }
 }  // namespace catalogue_rows
 
-inline constexpr int patchCount = 10;
-
-// Indexed by patch id. Within a patch the writes stand in the order they are made.
-inline constexpr std::array<PatchDefinition, patchCount> patchCatalogue = [] {
+// Indexed by patch id: a row's id is where it stands. Within a patch the
+// writes stand in the order they are made.
+inline constexpr auto patchCatalogue = [] {
   using namespace catalogue_rows;
   constexpr std::string_view fixed = "Known crashes fixed.";
-  return std::array<PatchDefinition, patchCount>{{
+  return std::to_array<PatchDefinition>({
       // 0: crash fixes, never removed.
-      {"", fixed, fixed, false,
+      {"", fixed, fixed, false, std::nullopt,
        {gate(mofo1, {0xEB}, {}), then(mofo2, {0xEB}, {}), then(mofo3, {0xEB}, {}),
         then(mofo4, {0xEB}, {}), then(mofo5, {0xEB}, {}), then(mofo6, {0xEB}, {}),
         then(mofo7, {0xEB}, {}), then(mofo8, {0xEB}, {}), then(mofo9, {0xEB}, {}),
         then(mofo10, {0xEB}, {})}},
-      // 1: Infinite Ammo.
-      {"Ammo ", "patched!", "unpatched!", false,
+      // 1
+      {"Ammo ", "patched!", "unpatched!", false, Cheat::infiniteAmmo,
        {gate(ammoAddress, {0x00}, {0xFF}), then(ammoAddress2, {0xEB}, {0x74}),
         then(grenadeAddress, {0x00}, {0xFF})}},
-      // 2: Infinite Health.
-      {"Health ", "patched!", "unpatched!", false,
+      // 2
+      {"Health ", "patched!", "unpatched!", false, Cheat::infiniteHealth,
        {gate(healthAddress, {0xE9, 0x42, 0x01, 0x00, 0x00, 0x90}, {0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}),
         then(breathAddress, {0x90, 0x90, 0x90, 0x90}, {0xF3, 0x0F, 0x5C, 0xC8})}},
-      // 3: Strong Rope.
-      {"Rope ", "patched!", "unpatched!", false,
+      // 3
+      {"Rope ", "patched!", "unpatched!", false, Cheat::strongRope,
        {gate(strongropeAddress, {0xEB, 0x29}, {0x75, 0x05}), then(enemyAddress, {0xEB}, {0x76})}},
-      // 4: Multiple Ropes.
-      {"Multiropes ", "active!", "deactivated!", false,
+      // 4
+      {"Multiropes ", "active!", "deactivated!", false, Cheat::multipleRopes,
        {gate(overrideAddress, {0xEB}, {0x74}), then(multiropeAddress, {0xEB}, {0x7C}),
         then(shotAddress, {0xEB}, {0x75})}},
-      // 5: Invisible Crosshair; the words follow the crosshair, not the patch.
-      {"Crosshair ", "disabled!", "enabled!", false,
+      // 5: the words follow the crosshair, not the patch.
+      {"Crosshair ", "disabled!", "enabled!", false, Cheat::invisibleCrosshair,
        {gate(aimAddress, {0xB0, 0x00, 0x90}, {0x8A, 0x45, 0x0C}),
         entity(player_entity::crosshair1, {0x00}, {0x01}),
         entity(player_entity::crosshair2, {0x01}, {0x01})}},
-      // 6: Anti-Heat.
-      {"Heat ", "disabled!", "enabled!", true,
+      // 6
+      {"Heat ", "disabled!", "enabled!", true, Cheat::antiHeat,
        {gate(heatAddress, {0xEB}, {0x75}), then(heatColonelAddress, {0xEB}, {0x74}),
         then(heatRegionAddress, {0xEB}, {0x7E}), then(heatSplosionAddress, {0xEB}, {0x74}),
         then(extraSplosionAddress, {0xEB}, {0x75})}},
-      // 7: Freeze Time of Day: the clock's running byte.
-      {"Time ", "frozen!", "unfrozen!", false, {timeGate(time_record::running, {0x00}, {0x01})}},
-      // 8: 200x Speed: the clock's speed factor, 200.0f applied, 1.0f removed.
-      {"200x time of day ", "enabled!", "disabled!", false,
+      // 7: the clock's running byte.
+      {"Time ", "frozen!", "unfrozen!", false, Cheat::freezeTimeOfDay,
+       {timeGate(time_record::running, {0x00}, {0x01})}},
+      // 8: the clock's speed factor, 200.0f applied, 1.0f removed.
+      {"200x time of day ", "enabled!", "disabled!", false, Cheat::superSpeedTimeOfDay,
        {timeGate(time_record::speed, {0x00, 0x00, 0x48, 0x43}, {0x00, 0x00, 0x80, 0x3F})}},
-      // 9: Resist Explosions.
-      {"Juggernaut ", "enabled!", "disabled!", false,
+      // 9
+      {"Juggernaut ", "enabled!", "disabled!", false, Cheat::resistExplosions,
        {gate(juggernautAddress, {0xE9, 0xE4, 0x01, 0x00, 0x00, 0x90},
              {0x0F, 0x86, 0xE3, 0x01, 0x00, 0x00})}},
-  }};
+  });
 }();
+
+inline constexpr int patchCount = static_cast<int>(patchCatalogue.size());
+
+// The patch id of a cheat's row; -1 when it has none.
+constexpr int patchIdOf(Cheat cheat) {
+  for (int id = 0; id < patchCount; ++id)
+    if (patchCatalogue[static_cast<std::size_t>(id)].cheat == cheat) return id;
+  return -1;
+}
+
+static_assert([] {
+  for (int c = 0; c < cheatCount; ++c) {
+    int rows = 0;
+    for (const PatchDefinition& p : patchCatalogue) rows += p.cheat == static_cast<Cheat>(c);
+    if (rows != 1) return false;
+  }
+  return true;
+}(), "every cheat has exactly one patch row");
 
 static_assert([] {
   for (const PatchDefinition& p : patchCatalogue) {

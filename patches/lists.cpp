@@ -6,8 +6,8 @@ std::span<const ListItem> listItems() { return listItemTable; }
 
 // The trainer list's rows come first (the read-back checks it).
 std::span<const ListItem> itemsOf(CheckedList list) {
-  if (list == CheckedList::trainer) return {listItemTable, trainerItemCount};
-  return {listItemTable + trainerItemCount, timeItemCount};
+  if (list == CheckedList::trainer) return {listItemTable.data(), trainerItemCount};
+  return {listItemTable.data() + trainerItemCount, timeItemCount};
 }
 
 const ListItem* findListItem(CheckedList list, int index) {

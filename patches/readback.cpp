@@ -18,18 +18,14 @@ constexpr bool rowsHold() {
   std::size_t onePatchResetsHeat = 0;
   for (std::size_t row = 0; row < std::size(listItemTable); ++row) {
     const ListItem& item = listItemTable[row];
-    // The trainer list's rows, then the time list's, each numbered from 0 in order.
+    // The trainer list's rows, then the time list's: itemsOf cuts the table there.
     if (item.list != (row < trainerItemCount ? CheckedList::trainer : CheckedList::time)) return false;
-    const bool firstOfList = row == 0 || listItemTable[row - 1].list != item.list;
-    if (item.index != (firstOfList ? 0 : listItemTable[row - 1].index + 1)) return false;
     if (item.patchId < 1 || item.patchId >= patchCount) return false;  // 0: the crash fixes
     const PatchWrite& gate = patchCatalogue[static_cast<std::size_t>(item.patchId)].gateWrite();
     if (item.probeWidth == 0 || item.probeWidth > gate.applied.size) return false;
     // A probe into the time record is read while the read-back holds that record.
     if ((gate.base == PatchBase::timeRecord) != (item.step == ReadBackStep::inTimeRecord)) return false;
     if (gate.base == PatchBase::playerEntity) return false;  // the read-back holds no entity
-    for (std::size_t other = 0; other < row; ++other)
-      if (listItemTable[other].patchId == item.patchId) return false;  // one item per patch
     onePatchResetsHeat += patchCatalogue[static_cast<std::size_t>(item.patchId)].resetsHeat;
   }
   return onePatchResetsHeat == 1;

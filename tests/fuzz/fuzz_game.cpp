@@ -115,7 +115,7 @@ FakeGame gameFrom(Input& in) {
     // Each patch's code sites: removed, applied, or something else.
     for (const documented::Patch& p : documented::patches()) {
       const std::uint8_t state = in.byte() % 3;
-      for (const documented::PatchWrite& w : p.writes) {
+      for (const documented::PatchStep& w : p.writes) {
         if (w.base != documented::Base::fixed) continue;
         const Bytes& form = state == 1 || w.removed.empty() ? w.applied : w.removed;
         game.poke(w.address, state == 2 ? Bytes(form.size(), 0xCC) : form);

@@ -258,7 +258,7 @@ class CallLogProperties {
     };
     std::vector<Place> places;
     for (const Patch& p : patches())
-      for (const PatchWrite& w : p.writes)
+      for (const PatchStep& w : p.writes)
         if (w.base == Base::fixed) places.push_back({w.address, {w.applied, w.removed.empty() ? w.applied : w.removed}, w.applied.size()});
     for (const Injection& step : injections()) {
       places.push_back({step.cave, {step.routine}, step.routine.size()});

@@ -36,7 +36,7 @@ inline constexpr GameAddress spawnRequest = 0x01196F00, spawnObject = 0x01196F04
 
 enum class Base { fixed, entity, timeRecord };
 
-struct PatchWrite {
+struct PatchStep {
   Base base;
   GameAddress address;
   Bytes applied;
@@ -47,7 +47,7 @@ struct Patch {
   std::string prefix;
   std::string appliedSuffix;
   std::string removedSuffix;
-  std::vector<PatchWrite> writes;  // the first is the gate
+  std::vector<PatchStep> writes;  // the first is the gate
   bool resetsHeat = false;         // applying it puts the heat at zero (Anti-Heat)
 };
 

@@ -40,7 +40,7 @@ inline const std::vector<CodeSite>& gameCodeSites() {
   static const std::vector<CodeSite> sites = [] {
     std::vector<CodeSite> out;
     for (const documented::Patch& p : documented::patches())
-      for (const documented::PatchWrite& w : p.writes)
+      for (const documented::PatchStep& w : p.writes)
         if (w.base == documented::Base::fixed) out.push_back({w.address, w.removed});
     return out;
   }();

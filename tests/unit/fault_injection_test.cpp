@@ -43,7 +43,7 @@ constexpr ProcessId gamePid = 1234;
 FakeGame documentedGame() {
   using namespace documented;
   FakeGame game;
-  game.pokeValue<std::uint32_t>(playerStaticPointer, firstLink);
+  game.pokeValue<std::uint32_t>(documented::playerStaticPointer, firstLink);
   game.pokeValue<std::uint32_t>(firstLink + playerBlockLink, playerBlock);
   game.pokeValue<std::uint32_t>(playerBlock + entityLink, entity);
   game.pokeValue<std::int32_t>(playerBlock + weaponParts, 3);
@@ -66,7 +66,7 @@ FakeGame documentedGame() {
   const std::vector<int> applied = {2, 6, 9};
   for (std::size_t id = 0; id < patches().size(); ++id) {
     const bool on = std::find(applied.begin(), applied.end(), static_cast<int>(id)) != applied.end();
-    for (const PatchWrite& w : patches()[id].writes) {
+    for (const documented::PatchStep& w : patches()[id].writes) {
       if (w.base != Base::fixed) continue;
       game.poke(w.address, on || w.removed.empty() ? w.applied : w.removed);
       if (id == 0) game.poke(w.address, {0x74});  // the game's own byte before the fix

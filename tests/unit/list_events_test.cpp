@@ -20,13 +20,14 @@ namespace {
 
 using testing::Announced;
 
-// WinUser.h's numbers of the events.
-constexpr unsigned EVENT_OBJECT_FOCUS = 0x8005;
-constexpr unsigned EVENT_OBJECT_SELECTION = 0x8006;
-constexpr unsigned EVENT_OBJECT_STATECHANGE = 0x800A;
+// The kinds' numbers are WinUser.h's, held against it where the Win32 code
+// passes them on.
+constexpr auto focus = ListEventKind::focus;
+constexpr auto selection = ListEventKind::selection;
+constexpr auto stateChange = ListEventKind::stateChange;
 
-Announced told(CheckedList list, unsigned event, int child, bool markThen) {
-  return {list, {static_cast<ListEventKind>(event), child}, markThen};
+Announced told(CheckedList list, ListEventKind event, int child, bool markThen) {
+  return {list, {event, child}, markThen};
 }
 
 constexpr auto trainer = CheckedList::trainer;
@@ -41,39 +42,39 @@ TEST(ListEventsTest, EachSourceOfAChangeTellsTheItemsNewState) {
   } cases[] = {
       {__LINE__, "a click (or Space) on Strong Rope",
        [](testing::World& w) { markClicked(w.session, trainer, 2); },
-       {told(trainer, EVENT_OBJECT_STATECHANGE, 3, true)}},
+       {told(trainer, stateChange, 3, true)}},
       {__LINE__, "a click on 200x Speed", [](testing::World& w) { markClicked(w.session, timeList, 1); },
-       {told(timeList, EVENT_OBJECT_STATECHANGE, 2, true)}},
+       {told(timeList, stateChange, 2, true)}},
       {__LINE__, "the hotkey of Resist Explosions, the list not focused",
        [](testing::World& w) {
          testing::FakeSound sound;
          hotkeyFired(w.session, sound, resistexplosions);
        },
-       {told(trainer, EVENT_OBJECT_SELECTION, 7, false), told(trainer, EVENT_OBJECT_STATECHANGE, 7, true)}},
+       {told(trainer, selection, 7, false), told(trainer, stateChange, 7, true)}},
       {__LINE__, "the hotkey of Infinite Health, the list focused",
        [](testing::World& w) {
          w.window.focusedList = trainer;
          testing::FakeSound sound;
          hotkeyFired(w.session, sound, infinitehealth);
        },
-       {told(trainer, EVENT_OBJECT_SELECTION, 1, false), told(trainer, EVENT_OBJECT_FOCUS, 1, false),
-        told(trainer, EVENT_OBJECT_STATECHANGE, 1, true)}},
+       {told(trainer, selection, 1, false), told(trainer, focus, 1, false),
+        told(trainer, stateChange, 1, true)}},
       {__LINE__, "the hotkey of Freeze Time of Day",
        [](testing::World& w) {
          testing::FakeSound sound;
          hotkeyFired(w.session, sound, freezedaytime);
        },
-       {told(timeList, EVENT_OBJECT_SELECTION, 1, false), told(timeList, EVENT_OBJECT_STATECHANGE, 1, true)}},
+       {told(timeList, selection, 1, false), told(timeList, stateChange, 1, true)}},
       {__LINE__, "a screen reader's default action on Invisible Crosshair",
        [](testing::World& w) { accessibility::doDefaultAction(w.session, trainer, 5); },
-       {told(trainer, EVENT_OBJECT_STATECHANGE, 5, true)}},
+       {told(trainer, stateChange, 5, true)}},
       {__LINE__, "the read-back finding Anti-Heat and the frozen time in the game",
        [](testing::World& w) {
          w.game.poke(heatAddress, {0xEB});
          w.game.pokeValue<std::uint8_t>(testing::timeRecord + time_record::running, 0);
          w.readBack();
        },
-       {told(trainer, EVENT_OBJECT_STATECHANGE, 6, true), told(timeList, EVENT_OBJECT_STATECHANGE, 1, true)}},
+       {told(trainer, stateChange, 6, true), told(timeList, stateChange, 1, true)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.source);
@@ -89,7 +90,7 @@ TEST(ListEventsTest, ClearingAntiHeatForAHeatLevelTellsItsItemUnchecked) {
   w.window.announced.clear();
   w.window.setText(TextBox::heat, "2.5");
   editFloat(w.session, TextBox::heat);
-  EXPECT_EQ(w.window.announced, (std::vector<Announced>{told(trainer, EVENT_OBJECT_STATECHANGE, 6, false)}));
+  EXPECT_EQ(w.window.announced, (std::vector<Announced>{told(trainer, stateChange, 6, false)}));
 }
 
 TEST(ListEventsTest, AMarkThatDoesNotChangeTellsNothing) {
@@ -110,9 +111,9 @@ TEST(ListEventsTest, ASelectionTellsItsItemOnlyWhenItMoves) {
   selectItem(w.session, trainer, -1);  // the pointer below the items
   selectionShown(w.session, timeList, -1);
   EXPECT_EQ(w.window.announced,
-            (std::vector<Announced>{told(trainer, EVENT_OBJECT_SELECTION, 5, false),
-                                    told(trainer, EVENT_OBJECT_SELECTION, 1, false),
-                                    told(trainer, EVENT_OBJECT_FOCUS, 1, false)}));
+            (std::vector<Announced>{told(trainer, selection, 5, false),
+                                    told(trainer, selection, 1, false),
+                                    told(trainer, focus, 1, false)}));
   EXPECT_EQ(w.window.selectedTrainer, -1);
 }
 

@@ -70,7 +70,7 @@ std::vector<Write> documentedWrites(int id, bool apply) {
   using namespace testing::documented;
   const Patch& p = patches()[static_cast<std::size_t>(id)];
   std::vector<Write> out;
-  for (const PatchWrite& w : p.writes) {
+  for (const PatchStep& w : p.writes) {
     GameAddress base = 0;
     if (w.base == Base::entity) base = entity;
     if (w.base == Base::timeRecord) base = timeRecord;

@@ -249,7 +249,7 @@ const std::vector<ItemCase> itemCases = [] {
   using namespace testing::documented;
   std::vector<ItemCase> cases;
   for (const Item& item : items()) {
-    const PatchWrite& gate = patches()[static_cast<std::size_t>(item.patchId)].writes.front();
+    const PatchStep& gate = patches()[static_cast<std::size_t>(item.patchId)].writes.front();
     const GameAddress base = gate.base == Base::timeRecord ? testing::timeRecord : 0;
     cases.push_back({__LINE__, item.list, item.index, base + gate.address, gate.applied,
                      gate.removed.empty() ? gate.applied : gate.removed});

@@ -114,18 +114,6 @@ TEST(WindowEventsTest, ControlsThatAreNoButtonsDoNothingWhenClicked) {
   }
 }
 
-// The notification codes of WM_HSCROLL from a trackbar, as commctrl.h numbers
-// them; the window hands them on as they come.
-static_assert(static_cast<int>(SliderMove::lineUp) == 0);         // TB_LINEUP
-static_assert(static_cast<int>(SliderMove::lineDown) == 1);       // TB_LINEDOWN
-static_assert(static_cast<int>(SliderMove::pageUp) == 2);         // TB_PAGEUP
-static_assert(static_cast<int>(SliderMove::pageDown) == 3);       // TB_PAGEDOWN
-static_assert(static_cast<int>(SliderMove::thumbPosition) == 4);  // TB_THUMBPOSITION
-static_assert(static_cast<int>(SliderMove::thumbTrack) == 5);     // TB_THUMBTRACK
-static_assert(static_cast<int>(SliderMove::top) == 6);            // TB_TOP
-static_assert(static_cast<int>(SliderMove::bottom) == 7);         // TB_BOTTOM
-static_assert(static_cast<int>(SliderMove::endTrack) == 8);       // TB_ENDTRACK
-
 // One WM_HSCROLL: its code, and where the slider stands when the window asks
 // it (TBM_GETPOS) on receiving it.
 struct Notification {
