@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/documented_items.h"
 #include "trainer_fixture.h"
 
 namespace marrowkit::e2e {
@@ -92,7 +93,7 @@ TEST_F(StartUp, WithoutAPlayerBlockNamesTheMissingLinkEndsWith6AndWritesNothing)
        "Player block was not found! Are you sure you are in-game? \n 2nd player block is 0x0"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.option);
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.option);
     startGame({c.option});
     launchTrainer();
     const Record box = waitForErrorBox();
@@ -132,16 +133,19 @@ TEST_F(StartUp, ShowsTheWindowAttachedToTheGameWithTheGamesValues) {
   EXPECT_EQ(tree.tabs, (std::vector<std::string>{"Trainer", "Editor", "Time", "Spawning"}));
   EXPECT_EQ(tree.selectedTab, 0);
   for (const int page : {id::tabPage1, id::tabPage2, id::tabPage3, id::tabPage4}) {
-    SCOPED_TRACE(testing::Message() << "page " << page);
+    SCOPED_TRACE(::testing::Message() << "page " << page);
     EXPECT_EQ(tree.at(page).visible, page == id::tabPage1);
     EXPECT_EQ(tree.at(page).clientW, 209);
     EXPECT_EQ(tree.at(page).clientH, 203);
   }
 
-  const std::vector<std::string> trainerItems{"Infinite Health", "Infinite Ammo",       "Strong Rope",
-                                              "Multiple Ropes",  "Invisible Crosshair", "Anti-Heat",
-                                              "Resist Explosions"};
-  const std::vector<std::string> timeItems{"Freeze Time of Day", "200x Speed"};
+  const auto namesOf = [](const auto& texts) {
+    std::vector<std::string> names;
+    for (const auto& t : texts) names.emplace_back(t.name);
+    return names;
+  };
+  const std::vector<std::string> trainerItems = namesOf(marrowkit::testing::documented::trainerItemTexts);
+  const std::vector<std::string> timeItems = namesOf(marrowkit::testing::documented::timeItemTexts);
   for (const auto& [list, texts] : {std::pair{id::checkedListBox1, trainerItems}, std::pair{id::checkedListBox2, timeItems}}) {
     std::vector<std::string> shown;
     for (const ListItem& item : tree.lists.at(list)) shown.push_back(item.text);
@@ -161,7 +165,7 @@ TEST_F(StartUp, ShowsTheWindowAttachedToTheGameWithTheGamesValues) {
       {__LINE__, id::armor_box, player_block::armorParts},
   };
   for (const auto& v : values) {
-    SCOPED_TRACE(testing::Message() << "row at line " << v.line);
+    SCOPED_TRACE(::testing::Message() << "row at line " << v.line);
     EXPECT_EQ(tree.text(v.box), std::to_string(gameI32(block + v.offset)));
   }
   char heat[32];
@@ -219,7 +223,7 @@ TEST_F(StartUp, PlacesEveryControlAsDesigned) {
       {__LINE__, id::trackBar2, id::tabPage3, "msctls_trackbar32", 6, 144, 197, 20, nullptr, -1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ", control " << c.id);
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ", control " << c.id);
     const Control& control = tree.at(c.id);
     EXPECT_EQ(control.parent, c.parent);
     if (c.className) EXPECT_EQ(control.className, c.className);
@@ -240,7 +244,7 @@ TEST_F(StartUp, PlacesEveryControlAsDesigned) {
       {__LINE__, 7, 6, 134, 1},  {__LINE__, 8, 73, 134, 2},  {__LINE__, 9, 140, 134, 3},
   };
   for (const auto& p : panels) {
-    SCOPED_TRACE(testing::Message() << "row at line " << p.line << ", panel" << p.panel);
+    SCOPED_TRACE(::testing::Message() << "row at line " << p.line << ", panel" << p.panel);
     const int panelId = id::panel1 + p.panel - 1;
     const Control& panel = tree.at(panelId);
     EXPECT_EQ(panel.parent, id::tabPage4);

@@ -20,6 +20,7 @@
 #include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
+#include "support/documented_events.h"
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
@@ -42,11 +43,8 @@ using marrowkit::testing::resetHotkeyState;
 constexpr std::size_t lineBuffer = 6000;
 constexpr std::size_t longestToken = 254;
 
-const char* const eventNames[keyEventCount] = {
-    "infinitehealth", "infiniteammo", "strongrope", "multipleropes", "invisiblecrosshair",
-    "antiheat", "resistexplosions", "freezedaytime", "superspeeddaytime",
-    "daytimedawn", "daytimenoon", "daytimedusk", "daytimenight",
-    "spawn1", "spawn2", "spawn3", "spawn4", "spawn5", "spawn6", "spawn7", "spawn8", "spawn9"};
+namespace documented = marrowkit::testing::documented;
+static_assert(documented::eventCount == keyEventCount, "the table has an event the documents do not");
 
 // What Windows' text mode hands to fgets: CR LF as LF, nothing from CTRL+Z on.
 std::string textMode(std::string_view bytes) {
@@ -90,9 +88,9 @@ Expected readAsTheRuntimeDoes(std::string_view bytes) {
     if (std::sscanf(piece.c_str(), format, name.data(), value.data()) != 2) continue;
     if (std::strlen(name.data()) > longestToken || std::strlen(value.data()) > longestToken) continue;
     if (piece[0] == '#') {
-      for (int event = 0; event < keyEventCount; ++event) {
-        if (sameIgnoringAsciiCase(name.data(), eventNames[event])) {
-          setKey(static_cast<KEYS>(event), value.data());
+      for (const documented::Event& event : documented::events) {
+        if (sameIgnoringAsciiCase(name.data(), std::string(event.name).c_str())) {
+          setKey(static_cast<KEYS>(event.value), value.data());
           break;
         }
       }
@@ -121,12 +119,12 @@ const std::string& configPath() {
 
 void checkLoaded(const Expected& expected, const FakeWindow& window, std::string_view bytes,
                  const std::string& how) {
-  for (int event = 0; event < keyEventCount; ++event) {
-    const key& got = keyBinds.keys[event];
-    const key& want = expected.bindings.keys[event];
+  for (const documented::Event& event : documented::events) {
+    const key& got = keyBinds.keys[event.value];
+    const key& want = expected.bindings.keys[event.value];
     FUZZ_CHECK(got.keyCode == want.keyCode && got.shift == want.shift && got.alt == want.alt &&
                    got.ctrl == want.ctrl && got.readyAt == 0.0,
-               how + ": " + std::string(eventNames[event]) + ": key " + std::to_string(got.keyCode) +
+               how + ": " + std::string(event.name) + ": key " + std::to_string(got.keyCode) +
                    ", expected " + std::to_string(want.keyCode) + " for " + escaped(bytes.substr(0, 300)));
   }
   FUZZ_CHECK(sounds == expected.sounds, how + ": " + escaped(bytes.substr(0, 300)));

@@ -121,6 +121,13 @@ inline const std::vector<Item>& items() {
   return table;
 }
 
+// How many items a list shows.
+inline int itemCount(CheckedList list) {
+  int n = 0;
+  for (const Item& item : items()) n += item.list == list;
+  return n;
+}
+
 inline const Item* findItem(CheckedList list, int index) {
   for (const Item& item : items())
     if (item.list == list && item.index == index) return &item;

@@ -17,6 +17,7 @@
 #include "hotkeys/runtime_config_files.h"
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
+#include "support/documented_events.h"
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_window.h"
@@ -80,32 +81,17 @@ struct ConfigTest : ::testing::Test {
   }
 };
 
-struct Bound {
-  KEYS event;
-  int keyCode;
-};
-
-// What the default text binds; every binding is without modifiers.
-const Bound defaultBindings[] = {
-    {infinitehealth, 0x71}, {infiniteammo, 0x72}, {strongrope, 0x73}, {multipleropes, 0x73},
-    {invisiblecrosshair, 0x74}, {antiheat, 0x75}, {resistexplosions, 0x76},
-    {freezedaytime, 0x77}, {superspeeddaytime, 0x78}, {daytimedawn, 0x24},
-    {daytimenoon, 0x23}, {daytimedusk, 0x21}, {daytimenight, 0x22},
-    {spawn1, 0x61}, {spawn2, 0x62}, {spawn3, 0x63}, {spawn4, 0x64}, {spawn5, 0x65},
-    {spawn6, 0x66}, {spawn7, 0x67}, {spawn8, 0x68}, {spawn9, 0x69},
-};
-const char* const defaultSpawnTexts[9] = {"car34", "car35", "car36", "obj01", "obj02",
-                                          "obj03", "obj04", "obj05", "obj06"};
+namespace documented = testing::documented;
 
 void expectDefaultsInForce(const FakeWindow& window) {
-  for (const Bound& b : defaultBindings) {
-    SCOPED_TRACE(keyEventNames[b.event]);
-    const key& r = keyBinds.keys[b.event];
-    EXPECT_EQ(r.keyCode, b.keyCode);
+  for (const documented::Event& e : documented::events) {
+    SCOPED_TRACE(e.name);
+    const key& r = keyBinds.keys[e.value];
+    EXPECT_EQ(r.keyCode, e.defaultCode);
     EXPECT_FALSE(r.shift || r.alt || r.ctrl);
   }
   EXPECT_TRUE(sounds);
-  for (int n = 1; n <= 9; ++n) EXPECT_EQ(window.text(spawnBox(n)), defaultSpawnTexts[n - 1]) << n;
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(window.text(spawnBox(n)), documented::defaultSpawnTexts[n - 1]) << n;
 }
 
 void expectNothingConfigured(const FakeWindow& window) {
@@ -115,80 +101,7 @@ void expectNothingConfigured(const FakeWindow& window) {
 }
 
 // The 73 lines a first start writes, as the file holds them on disk.
-const std::string defaultFileBytes =
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;;                                    ;;;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;;                                    ;;;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   Write config as:                                           ;;;;;\r\n"
-    ";;;;;   #config [!-.]button                                        ;;;;;\r\n"
-    ";;;;;   Add ! for shift, - for alt and . for ctrl.                 ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   Example:                                                   ;;;;;\r\n"
-    ";;;;;   #infinitehealth !f2   < for shift & F2.                    ;;;;;\r\n"
-    ";;;;;   #infiniteammo !-f2   < for shift & alt & F2.               ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   Keys: MUST BE LOWERCASE                                    ;;;;;\r\n"
-    ";;;;;   a-z 0-9                                                    ;;;;;\r\n"
-    ";;;;;   f1->f12                                                    ;;;;;\r\n"
-    ";;;;;   numpad0 -> numpad9                                         ;;;;;\r\n"
-    ";;;;;   numlock, capslock, scrollock                               ;;;;;\r\n"
-    ";;;;;   insert, home, pageup                                       ;;;;;\r\n"
-    ";;;;;   delete, end, pagedown                                      ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   write 'none' if you don't want a keybind for that event.   ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   Delete this file if you want to reset keybinds.            ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   Hint: you can bind the same key for multiple events.       ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   NUMPAD KEYS HAVE PROBLEMS WITH CTRL/ALT/SHIFT              ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   Credits:                                                   ;;;;;\r\n"
-    ";;;;;   Pemra, Tosk, many others: multi rope keybind suggestion    ;;;;;\r\n"
-    ";;;;;   Orvy: audio confirmation for keys suggestion               ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;   Vallun: time of the day                                    ;;;;;\r\n"
-    ";;;;;   Brennimore: car/obj spawning                               ;;;;;\r\n"
-    ";;;;;                                                              ;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
-    ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
-    "#infinitehealth     f2\r\n"
-    "#infiniteammo       f3\r\n"
-    "#strongrope         f4\r\n"
-    "#multipleropes      f4\r\n"
-    "#invisiblecrosshair f5\r\n"
-    "#antiheat           f6\r\n"
-    "#resistexplosions   f7\r\n"
-    "#freezedaytime      f8\r\n"
-    "#superspeeddaytime  f9\r\n"
-    "#daytimedawn        home\r\n"
-    "#daytimenoon        end\r\n"
-    "#daytimedusk        pageup\r\n"
-    "#daytimenight       pagedown\r\n"
-    "#spawn1             numpad1\r\n"
-    "#spawn2             numpad2\r\n"
-    "#spawn3             numpad3\r\n"
-    "#spawn4             numpad4\r\n"
-    "#spawn5             numpad5\r\n"
-    "#spawn6             numpad6\r\n"
-    "#spawn7             numpad7\r\n"
-    "#spawn8             numpad8\r\n"
-    "#spawn9             numpad9\r\n"
-    "\r\n"
-    "\r\n"
-    "$sounds             on\r\n"
-    "$spawn1             car34\r\n"
-    "$spawn2             car35\r\n"
-    "$spawn3             car36\r\n"
-    "$spawn4             obj01\r\n"
-    "$spawn5             obj02\r\n"
-    "$spawn6             obj03\r\n"
-    "$spawn7             obj04\r\n"
-    "$spawn8             obj05\r\n"
-    "$spawn9             obj06\r\n";
+const std::string defaultFileBytes = documented::defaultConfigText("\r\n");
 
 TEST_F(ConfigTest, MissingFileIsCreatedWithCrLfLinesAndItsDefaultsApply) {
   load();

@@ -4,7 +4,12 @@
 
 #include <map>
 #include <set>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "support/documented_items.h"
 
 namespace marrowkit::layout {
 namespace {
@@ -164,47 +169,33 @@ TEST(LayoutBoxes, EveryBoxMapsToItsControlAndBack) {
   EXPECT_FALSE(textBoxOf(id::button1).has_value());
 }
 
-TEST(HoverHelp, ItemUnderThePointerIsSelectedAndExplained) {
-  const struct {
-    int line;
-    CheckedList list;
-    int item;
-    int selection;
-    std::wstring_view help;
-  } cases[] = {
-      {__LINE__, CheckedList::trainer, 0, 0, L"You have infinite health! Jump off some mountains!"},
-      {__LINE__, CheckedList::trainer, 5, 5, L"Heat won't increase any more! It's a jungle out there."},
-      {__LINE__, CheckedList::trainer, 6, 6,
-       L"Rico won't get thrown around. Remember, cool guys don't look at explosions!"},
-      {__LINE__, CheckedList::time, 0, 0,
-       L"Time of day will be frozen! Perhaps you like the view from the mountains?"},
-      {__LINE__, CheckedList::time, 1, 1,
-       L"Where we're going, we don't need eyes to speed...up time!"},
-      // Below the last item, or nowhere: no selection, the welcome text.
-      {__LINE__, CheckedList::trainer, -1, -1, welcomeText},
-      {__LINE__, CheckedList::trainer, 7, -1, welcomeText},
-      {__LINE__, CheckedList::time, 2, -1, welcomeText},
-      {__LINE__, CheckedList::time, -1, -1, welcomeText},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    const Hover hover = hoverHelp(c.list, c.item);
-    EXPECT_EQ(hover.selection, c.selection);
-    EXPECT_EQ(hover.help, c.help);
-  }
-}
+// The documented items of each list, in list order.
+struct DocumentedList {
+  CheckedList list;
+  std::span<const testing::documented::ItemText> texts;
+};
+const DocumentedList documentedLists[] = {
+    {CheckedList::trainer, testing::documented::trainerItemTexts},
+    {CheckedList::time, testing::documented::timeItemTexts},
+};
 
-TEST(HoverHelp, EveryItemHasItsOwnHelp) {
-  for (CheckedList list : {CheckedList::trainer, CheckedList::time}) {
-    const int count = list == CheckedList::trainer ? 7 : 2;
-    std::set<std::wstring_view> helps;
-    for (int i = 0; i < count; ++i) {
-      const Hover hover = hoverHelp(list, i);
-      EXPECT_EQ(hover.selection, i);
-      EXPECT_NE(hover.help, welcomeText);
-      EXPECT_TRUE(helps.insert(hover.help).second);
+std::wstring wide(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+TEST(HoverHelp, ItemUnderThePointerIsSelectedAndExplained) {
+  for (const DocumentedList& l : documentedLists) {
+    for (std::size_t i = 0; i < l.texts.size(); ++i) {
+      SCOPED_TRACE(l.texts[i].name);
+      const Hover hover = hoverHelp(l.list, static_cast<int>(i));
+      EXPECT_EQ(hover.selection, static_cast<int>(i));
+      EXPECT_EQ(hover.help, wide(l.texts[i].help));
     }
-    EXPECT_EQ(hoverHelp(list, count).selection, -1);
+    // Below the last item, or nowhere: no selection, the welcome text.
+    for (int beside : {-1, static_cast<int>(l.texts.size())}) {
+      SCOPED_TRACE(beside);
+      const Hover hover = hoverHelp(l.list, beside);
+      EXPECT_EQ(hover.selection, -1);
+      EXPECT_EQ(hover.help, welcomeText);
+    }
   }
 }
 

@@ -28,6 +28,8 @@ constexpr long STATE_SYSTEM_SELECTABLE = 0x200000;
 constexpr long NAVDIR_UP = 1, NAVDIR_DOWN = 2, NAVDIR_LEFT = 3, NAVDIR_NEXT = 5, NAVDIR_PREVIOUS = 6,
                NAVDIR_FIRSTCHILD = 7, NAVDIR_LASTCHILD = 8;
 constexpr long none = -1;  // the rule's "no child"
+constexpr long trainerItems = static_cast<long>(std::size(testing::documented::trainerItemTexts));
+constexpr long timeItems = static_cast<long>(std::size(testing::documented::timeItemTexts));
 
 constexpr long item = STATE_SYSTEM_SELECTABLE | STATE_SYSTEM_FOCUSABLE;
 
@@ -119,9 +121,12 @@ TEST(ListAccessibilityTest, OnlyTheListAndItsItemsAreChildren) {
     long child;
     bool valid;
   } cases[] = {
-      {__LINE__, CheckedList::trainer, -1, false}, {__LINE__, CheckedList::trainer, 0, true},
-      {__LINE__, CheckedList::trainer, 7, true},   {__LINE__, CheckedList::trainer, 8, false},
-      {__LINE__, CheckedList::time, 2, true},      {__LINE__, CheckedList::time, 3, false},
+      {__LINE__, CheckedList::trainer, -1, false},
+      {__LINE__, CheckedList::trainer, 0, true},
+      {__LINE__, CheckedList::trainer, trainerItems, true},
+      {__LINE__, CheckedList::trainer, trainerItems + 1, false},
+      {__LINE__, CheckedList::time, timeItems, true},
+      {__LINE__, CheckedList::time, timeItems + 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("row at line " + std::to_string(c.line));

@@ -12,6 +12,7 @@
 #include "hotkeys/keys.h"
 #include "hotkeys/polling.h"
 #include "support/fake_config_files.h"
+#include "support/documented_events.h"
 #include "support/fake_input.h"
 #include "support/fake_lifetime.h"
 #include "support/fake_world.h"
@@ -246,52 +247,34 @@ TEST_F(PollingTest, EventWithoutKeyNeverFiresNorAsksTheKeyboard) {
   EXPECT_EQ(keyboard.polls, 0);
 }
 
-struct ToggleCase {
-  int line;
-  KEYS event;
-  const char* description;
-  int vk;
-  CheckedList list;
-  int index;
-};
-
-const ToggleCase toggleCases[] = {
-    {__LINE__, infinitehealth, "f2", vkF2, CheckedList::trainer, 0},
-    {__LINE__, infiniteammo, "f3", 0x72, CheckedList::trainer, 1},
-    {__LINE__, strongrope, "f4", vkF4, CheckedList::trainer, 2},
-    {__LINE__, multipleropes, "f4", vkF4, CheckedList::trainer, 3},
-    {__LINE__, invisiblecrosshair, "f5", 0x74, CheckedList::trainer, 4},
-    {__LINE__, antiheat, "f6", 0x75, CheckedList::trainer, 5},
-    {__LINE__, resistexplosions, "f7", 0x76, CheckedList::trainer, 6},
-    {__LINE__, freezedaytime, "f8", 0x77, CheckedList::time, 0},
-    {__LINE__, superspeeddaytime, "f9", 0x78, CheckedList::time, 1},
-};
-
 TEST_F(PollingTest, ListEventSelectsItsItemThenTogglesItWithASound) {
-  for (const ToggleCase& c : toggleCases) {
-    SCOPED_TRACE(c.line);
+  for (const testing::documented::Event& c : testing::documented::events) {
+    if (c.drives != testing::documented::Drives::item) continue;
+    SCOPED_TRACE(c.name);
     testing::resetHotkeyState();
     sounds = true;
     sound.played.clear();
     // Another item selected, and the item's neighbours marked: only this one moves.
-    window.select(c.list, c.index == 0 ? 1 : 0);
+    window.select(c.list, c.number == 0 ? 1 : 0);
     window.trainerMarks.fill(true);
     window.timeMarks.fill(true);
-    window.mirrorMark(c.list, c.index, false);
+    window.mirrorMark(c.list, c.number, false);
     window.marksShown.clear();
-    setKey(c.event, c.description);
-    keyboard.down = {c.vk};
+    setKey(static_cast<KEYS>(c.value), std::string(c.defaultKey).c_str());
+    keyboard.down = {c.defaultCode};
     tick();
-    EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{c.list, c.index, true, c.index}}));
+    EXPECT_EQ(window.marksShown, (std::vector<MarkShown>{{c.list, c.number, true, c.number}}));
     EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
-    for (int i = 0; i < trainerItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::trainer, i)) << i;
-    for (int i = 0; i < timeItemCount; ++i) EXPECT_TRUE(window.checked(CheckedList::time, i)) << i;
+    for (int i = 0; i < testing::documented::itemCount(CheckedList::trainer); ++i)
+      EXPECT_TRUE(window.checked(CheckedList::trainer, i)) << i;
+    for (int i = 0; i < testing::documented::itemCount(CheckedList::time); ++i)
+      EXPECT_TRUE(window.checked(CheckedList::time, i)) << i;
 
     keyboard.down = {};
     tick();
-    keyboard.down = {c.vk};
+    keyboard.down = {c.defaultCode};
     tick();
-    EXPECT_FALSE(window.checked(c.list, c.index));
+    EXPECT_FALSE(window.checked(c.list, c.number));
     EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "clack"}));
   }
 }
@@ -356,29 +339,6 @@ TEST_F(PollingTest, SpawnEventsSpawnWhatTheirBoxHoldsNowWithoutSound) {
   }
   EXPECT_TRUE(sound.played.empty());
   EXPECT_TRUE(window.marksShown.empty());
-}
-
-TEST_F(PollingTest, HotkeyAppliesAndRemovesThePatchThroughTheListHandler) {
-  sounds = true;
-  game.map(healthAddress, 6);
-  game.map(breathAddress, 4);
-  setKey(infinitehealth, "f2");
-  keyboard.down = {vkF2};
-  tick();
-  EXPECT_EQ(game.peek(healthAddress, 6), (std::vector<std::uint8_t>{0xE9, 0x42, 0x01, 0x00, 0x00, 0x90}));
-  EXPECT_EQ(game.peek(breathAddress, 4), (std::vector<std::uint8_t>{0x90, 0x90, 0x90, 0x90}));
-  EXPECT_EQ(window.status(), "Health patched!");
-  EXPECT_EQ(window.selectedTrainer, 0);
-  EXPECT_EQ(sound.played, std::vector<std::string>{"beep"});
-
-  keyboard.down = {};
-  tick();
-  keyboard.down = {vkF2};
-  tick();
-  EXPECT_EQ(game.peek(healthAddress, 6), (std::vector<std::uint8_t>{0x0F, 0x86, 0x41, 0x01, 0x00, 0x00}));
-  EXPECT_EQ(window.status(), "Health unpatched!");
-  EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "clack"}));
-  EXPECT_EQ(game.handlesOpened, game.handlesClosed);
 }
 
 }  // namespace

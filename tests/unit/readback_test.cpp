@@ -228,60 +228,18 @@ TEST(ReadBackTest, AFailedReadLeavesItsControl) {
 
 TEST(ReadBackTest, MirroredMarksNeverCallPatch) {
   World w;
-  for (int id = 1; id <= 9; ++id) patch(w.session, id, 1);
+  for (const auto& item : testing::documented::items()) patch(w.session, item.patchId, 1);
   w.game.writes.clear();
   w.readBack();
   EXPECT_TRUE(w.game.writes.empty());
 }
 
-// Every item of both lists, toggled as a click does, applies and removes its patch.
-struct ItemCase {
-  int line;
-  CheckedList list;
-  int index;
-  GameAddress gate;
-  Bytes applied;
-  Bytes removed;
-};
-
-// Each item's gate as the documents give it, on the world's time record.
-const std::vector<ItemCase> itemCases = [] {
-  using namespace testing::documented;
-  std::vector<ItemCase> cases;
-  for (const Item& item : items()) {
-    const PatchStep& gate = patches()[static_cast<std::size_t>(item.patchId)].writes.front();
-    const GameAddress base = gate.base == Base::timeRecord ? testing::timeRecord : 0;
-    cases.push_back({__LINE__, item.list, item.index, base + gate.address, gate.applied,
-                     gate.removed.empty() ? gate.applied : gate.removed});
-  }
-  return cases;
-}();
-
-TEST(ReadBackTest, TogglingAnItemAppliesAndRemovesItsPatch) {
-  for (const auto& c : itemCases) {
-    SCOPED_TRACE("item " + std::to_string(static_cast<int>(c.list)) + "/" + std::to_string(c.index));
-    World w;
-    changeMark(w.session, c.list, c.index, true);
-    ASSERT_FALSE(w.game.writes.empty());
-    EXPECT_EQ(w.game.writes[0].address, c.gate);
-    EXPECT_EQ(w.game.peek(c.gate, c.applied.size()), c.applied);
-    EXPECT_TRUE(w.mark(c.list, c.index));
-
-    w.game.writes.clear();
-    changeMark(w.session, c.list, c.index, false);
-    ASSERT_FALSE(w.game.writes.empty());
-    EXPECT_EQ(w.game.writes[0].address, c.gate);
-    EXPECT_EQ(w.game.peek(c.gate, c.removed.size()), c.removed);
-    EXPECT_FALSE(w.mark(c.list, c.index));
-    EXPECT_EQ(w.game.handlesOpened, w.game.handlesClosed);
-  }
-}
-
 TEST(ReadBackTest, ItemsWithoutAPatchCallNothing) {
   World w;
-  checkedListBox1_ItemCheck(w.session, 7, true);
+  using testing::documented::itemCount;
+  checkedListBox1_ItemCheck(w.session, itemCount(CheckedList::trainer), true);
   checkedListBox1_ItemCheck(w.session, -1, true);
-  checkedListBox2_ItemCheck(w.session, 2, true);
+  checkedListBox2_ItemCheck(w.session, itemCount(CheckedList::time), true);
   checkedListBox2_ItemCheck(w.session, -1, false);
   EXPECT_TRUE(w.game.writes.empty());
   EXPECT_EQ(w.game.handlesOpened, 0);

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+
+#include "support/documented_items.h"
 
 namespace marrowkit::scaling {
 namespace {
@@ -62,7 +65,7 @@ TEST(FontCell, ProportionalFontsAreMeasuredByTheirLettersFixedOnesByTheirAverage
       {__LINE__, {5, 13, true, 25}, {0, 13}, "less than half a pixel a letter"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.what);
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.what);
     const CharCell cell = charCell(c.metrics);
     EXPECT_EQ(cell.width, c.cell.width);
     EXPECT_EQ(cell.height, c.cell.height);
@@ -126,7 +129,8 @@ TEST(CheckedListItems, HoldTheCheckBoxAndTheFramedTextAndFitTheirList) {
   const struct {
     int id;
     int items;
-  } lists[] = {{id::checkedListBox1, 7}, {id::checkedListBox2, 2}};  // the items each list shows
+  } lists[] = {{id::checkedListBox1, static_cast<int>(std::size(testing::documented::trainerItemTexts))},
+               {id::checkedListBox2, static_cast<int>(std::size(testing::documented::timeItemTexts))}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ", " << c.dpi << " DPI");
     const int item = listItemHeight(c.metrics);
@@ -140,14 +144,6 @@ TEST(CheckedListItems, HoldTheCheckBoxAndTheFramedTextAndFitTheirList) {
       EXPECT_GE(inside, l.items * item);
     }
   }
-}
-
-TEST(CheckedListItems, BothTimeItemsFitTheTimeList) {
-  constexpr int clientEdge = 2;  // the sunken edge on each side
-  const Control* list = findControl(id::checkedListBox2);
-  ASSERT_NE(list, nullptr);
-  const int inside = list->rect.height - 2 * clientEdge;
-  EXPECT_GE(inside, 2 * listItemHeight({5, 13, true, 312}));
 }
 
 TEST(FontPixelHeight, RoundsAsMulDivDoes) {
@@ -239,7 +235,7 @@ std::optional<Size> answer(const WindowsDpiFacts& from, const WindowsDpiFacts& t
 
 TEST(DpiScaledSize, TheLayoutsClientAreaInTheDialogFontOfEachDpi) {
   for (const auto& row : layoutAt) {
-    SCOPED_TRACE(testing::Message() << "row at line " << row.line << ", " << row.at.dpi << " DPI");
+    SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ", " << row.at.dpi << " DPI");
     EXPECT_EQ(layoutClientSize(row.at.dialogCell), row.client);
   }
 }
@@ -263,7 +259,7 @@ TEST(DpiScaledSize, AWindowOfTheLayoutsSizeGetsTheLayoutAtTheNewDpi) {
   for (const auto& from : layoutWindows) {
     for (const auto& to : layoutWindows) {
       if (from.facts.dpi == to.facts.dpi) continue;
-      SCOPED_TRACE(testing::Message() << "rows at lines " << from.line << " and " << to.line << ", "
+      SCOPED_TRACE(::testing::Message() << "rows at lines " << from.line << " and " << to.line << ", "
                                       << from.facts.dpi << " to " << to.facts.dpi << " DPI");
       EXPECT_EQ(answer(from.facts, to.facts, layoutWindowAt(from.facts)), to.window);
     }
@@ -290,7 +286,7 @@ TEST(DpiScaledSize, AnAxisTheUserSizedKeepsItsProportionToTheLayout) {
       {__LINE__, windowsAt96, {120, {6, 13}, {20, 47}}, {230, 300}, {230 + 20, 300 + 47}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line);
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line);
     const Size pending{c.client.width + c.from.frame.width, c.client.height + c.from.frame.height};
     EXPECT_EQ(answer(c.from, c.to, pending), c.window);
   }
@@ -327,7 +323,7 @@ TEST(DpiScaledSize, ThePendingSizeNotThePresentOneIsScaled) {
       {__LINE__, windowsAt96, windowsAt144, {0, 90}, {338 + 24, 764 + 56}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ", " << c.from.dpi << " to "
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ", " << c.from.dpi << " to "
                                     << c.to.dpi << " DPI");
     const Size present = layoutWindowAt(c.from);
     const Size pending{present.width + c.larger.width, present.height + c.larger.height};
@@ -354,7 +350,7 @@ TEST(DpiScaledSize, WithoutAFontAtTheNewDpiWindowsOwnSizeStands) {
   // No cell at the new DPI (the font could not be made there): no answer,
   // rather than one at the design scale (241 x 445 from 144 DPI).
   for (const CharCell none : {CharCell{0, 0}, CharCell{0, 13}, CharCell{6, 0}}) {
-    SCOPED_TRACE(testing::Message() << none.width << " x " << none.height);
+    SCOPED_TRACE(::testing::Message() << none.width << " x " << none.height);
     EXPECT_EQ(dpiScaledWindowSize({362, 681}, windowsAt144.frame, windowsAt144.dialogCell, none,
                                   windowsAt96.frame),
               std::nullopt);

@@ -10,7 +10,10 @@
 
 #include "app/control_ids.h"
 #include "app/window_events.h"
+#include "hotkeys/polling.h"
+#include "support/documented_events.h"
 #include "support/documented_game.h"
+#include "support/fake_input.h"
 #include "support/fake_world.h"
 
 namespace marrowkit {
@@ -200,22 +203,65 @@ TEST(WindowEventsTest, AControlThatIsNoSliderWritesNothingWhenScrolled) {
   EXPECT_TRUE(w.game.accesses.empty());
 }
 
-TEST(WindowEventsTest, TheItemsHandlerRunsWhileTheOldMarkStillShows) {
-  for (const auto& item : testing::documented::items()) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(item.list)) + "/" + std::to_string(item.index));
-    for (bool from : {false, true}) {
+// The documented event that drives an item; null when none does.
+const testing::documented::Event* eventOf(const testing::documented::Item& item) {
+  for (const auto& e : testing::documented::events)
+    if (e.drives == testing::documented::Drives::item && e.list == item.list && e.number == item.index) return &e;
+  return nullptr;
+}
+
+// Every item, switched on and off again by a click and by its hotkey: its
+// patch's writes go out in the documented order while the old mark still
+// shows, the gate first, with the patch's status text; the mark follows, and
+// the hotkey also selects the item and plays its sound.
+TEST(WindowEventsTest, EveryItemSwitchesItsPatchByAClickAndByItsHotkey) {
+  namespace documented = testing::documented;
+  enum class Route { click, hotkey };
+  for (const documented::Item& item : documented::items()) {
+    const documented::Patch& patch = documented::patches().at(static_cast<std::size_t>(item.patchId));
+    const documented::Event* event = eventOf(item);
+    ASSERT_NE(event, nullptr) << "every item has its hotkey";
+    for (Route route : {Route::click, Route::hotkey}) {
+      SCOPED_TRACE(::testing::Message() << "item " << static_cast<int>(item.list) << "/" << item.index
+                                        << (route == Route::click ? " clicked" : " by its hotkey"));
       World w(everythingMapped());
-      w.window.mirrorMark(item.list, item.index, from);
-      std::vector<bool> markAtEachWrite;
-      w.game.failCall = [&](std::size_t) {
-        markAtEachWrite.push_back(w.window.checked(item.list, item.index));
-        return false;
-      };
-      markClicked(w.session, item.list, item.index);
-      w.game.failCall = nullptr;
-      ASSERT_FALSE(markAtEachWrite.empty());
-      for (bool shown : markAtEachWrite) EXPECT_EQ(shown, from);
-      EXPECT_EQ(w.window.checked(item.list, item.index), !from);
+      testing::FakeSound sound;
+      sounds = true;
+      w.window.select(item.list, item.index == 0 ? 1 : 0);  // another item selected
+      for (bool apply : {true, false}) {
+        SCOPED_TRACE(apply ? "on" : "off");
+        w.game.writes.clear();
+        std::vector<bool> markAtEachCall;
+        w.game.failCall = [&](std::size_t) {
+          markAtEachCall.push_back(w.window.checked(item.list, item.index));
+          return false;
+        };
+        if (route == Route::click) markClicked(w.session, item.list, item.index);
+        else hotkeyFired(w.session, sound, event->value);
+        w.game.failCall = nullptr;
+
+        ASSERT_GE(w.game.writes.size(), patch.writes.size());
+        for (std::size_t i = 0; i < patch.writes.size(); ++i) {
+          const documented::PatchStep& step = patch.writes[i];
+          const GameAddress base = step.base == documented::Base::timeRecord ? testing::timeRecord
+                                   : step.base == documented::Base::entity   ? testing::entity
+                                                                             : 0;
+          EXPECT_EQ(w.game.writes[i].address, base + step.address) << "write " << i;
+          EXPECT_EQ(w.game.writes[i].bytes, apply || step.removed.empty() ? step.applied : step.removed)
+              << "write " << i;
+        }
+        for (bool shown : markAtEachCall) EXPECT_EQ(shown, !apply);
+        EXPECT_EQ(w.mark(item.list, item.index), apply);
+        EXPECT_EQ(w.window.status(), patch.prefix + (apply ? patch.appliedSuffix : patch.removedSuffix));
+        w.expectHandlesClosed();
+      }
+      if (route == Route::hotkey) {
+        EXPECT_EQ(w.window.selection(item.list), item.index);
+        EXPECT_EQ(sound.played, (std::vector<std::string>{"beep", "clack"}));
+      } else {
+        EXPECT_TRUE(sound.played.empty());
+      }
+      sounds = false;
     }
   }
 }
