@@ -1,12 +1,14 @@
 // The two lists, the Editor and the Time tab, seen from the game's side.
 #include <cstdio>
 
+#include "support/documented_game.h"
 #include "trainer_fixture.h"
 
 namespace marrowkit::e2e {
 namespace {
 
 namespace id = control_id;
+namespace documented = marrowkit::testing::documented;
 
 std::string idText(int controlId) { return std::to_string(controlId); }
 
@@ -17,22 +19,15 @@ void typeInto(int box, const std::string& text) { inspectOk({"settext", trainerT
 
 class Patches : public TrainerTest {
  protected:
-  // Where a patch writes: a code site, or a field of a record found through the game's pointers.
-  enum class Base { code, playerEntity, timeRecord };
-  struct Site {
-    Base base;
-    GameAddress offset;
-    const char* applied;
-    const char* removed;
-  };
-
-  GameAddress resolve(const Site& site) {
-    switch (site.base) {
-      case Base::code: return site.offset;
-      case Base::playerEntity: return gameU32(playerBlock() + player_block::entity) + site.offset;
-      case Base::timeRecord: return timeRecord() + site.offset;
+  // Where a documented write lands in the stand-in: a code site, or a field
+  // of a record found through the game's pointers.
+  GameAddress resolve(const documented::PatchStep& step) {
+    switch (step.base) {
+      case documented::Base::fixed: return step.address;
+      case documented::Base::entity: return gameU32(playerBlock() + documented::entityLink) + step.address;
+      case documented::Base::timeRecord: return timeRecord() + step.address;
     }
-    return site.offset;
+    return step.address;
   }
 
   ::testing::AssertionResult markBecomes(int list, int index, int mark) {
@@ -50,59 +45,23 @@ TEST_F(Patches, CrashFixesAreInPlaceAfterStart) {
 }
 
 TEST_F(Patches, EveryListItemAppliesAndRemovesItsPatchInTheGame) {
-  const struct {
-    int line;
-    int tab, list, index;
-    std::vector<Site> sites;
-    const char* appliedStatus;
-    const char* removedStatus;
-  } cases[] = {
-      {__LINE__, 0, id::checkedListBox1, 0,
-       {{Base::code, healthAddress, "E9 42 01 00 00 90", "0F 86 41 01 00 00"},
-        {Base::code, breathAddress, "90 90 90 90", "F3 0F 5C C8"}},
-       "Health patched!", "Health unpatched!"},
-      {__LINE__, 0, id::checkedListBox1, 1,
-       {{Base::code, ammoAddress, "00", "FF"}, {Base::code, ammoAddress2, "EB", "74"},
-        {Base::code, grenadeAddress, "00", "FF"}},
-       "Ammo patched!", "Ammo unpatched!"},
-      {__LINE__, 0, id::checkedListBox1, 2,
-       {{Base::code, strongropeAddress, "EB 29", "75 05"}, {Base::code, enemyAddress, "EB", "76"}},
-       "Rope patched!", "Rope unpatched!"},
-      {__LINE__, 0, id::checkedListBox1, 3,
-       {{Base::code, overrideAddress, "EB", "74"}, {Base::code, multiropeAddress, "EB", "7C"},
-        {Base::code, shotAddress, "EB", "75"}},
-       "Multiropes active!", "Multiropes deactivated!"},
-      {__LINE__, 0, id::checkedListBox1, 4,
-       {{Base::code, aimAddress, "B0 00 90", "8A 45 0C"},
-        {Base::playerEntity, player_entity::crosshair1, "00", "01"},
-        {Base::playerEntity, player_entity::crosshair2, "01", "01"}},
-       "Crosshair disabled!", "Crosshair enabled!"},
-      {__LINE__, 0, id::checkedListBox1, 5,
-       {{Base::code, heatAddress, "EB", "75"}, {Base::code, heatColonelAddress, "EB", "74"},
-        {Base::code, heatRegionAddress, "EB", "7E"}, {Base::code, heatSplosionAddress, "EB", "74"},
-        {Base::code, extraSplosionAddress, "EB", "75"}},
-       "Heat disabled!", "Heat enabled!"},
-      {__LINE__, 0, id::checkedListBox1, 6,
-       {{Base::code, juggernautAddress, "E9 E4 01 00 00 90", "0F 86 E3 01 00 00"}},
-       "Juggernaut enabled!", "Juggernaut disabled!"},
-      {__LINE__, 2, id::checkedListBox2, 0, {{Base::timeRecord, time_record::running, "00", "01"}},
-       "Time frozen!", "Time unfrozen!"},
-      {__LINE__, 2, id::checkedListBox2, 1, {{Base::timeRecord, time_record::speed, "00 00 48 43", "00 00 80 3F"}},
-       "200x time of day enabled!", "200x time of day disabled!"},
-  };
   startGameAndTrainer();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.appliedStatus);
-    selectTab(c.tab);
-    clickItem(c.list, c.index);
-    EXPECT_TRUE(statusBecomes(c.appliedStatus));
-    for (const Site& site : c.sites) EXPECT_TRUE(gameBytesBecome(resolve(site), site.applied));
-    EXPECT_TRUE(markBecomes(c.list, c.index, 1));
+  for (const documented::Item& item : documented::items()) {
+    const documented::Patch& patch = documented::patches().at(static_cast<std::size_t>(item.patchId));
+    const bool trainerList = item.list == CheckedList::trainer;
+    const int list = trainerList ? id::checkedListBox1 : id::checkedListBox2;
+    SCOPED_TRACE(::testing::Message() << "item " << item.index << " of list " << list << ": " << patch.prefix);
+    selectTab(trainerList ? 0 : 2);
+    clickItem(list, item.index);
+    EXPECT_TRUE(statusBecomes(patch.prefix + patch.appliedSuffix));
+    for (const documented::PatchStep& step : patch.writes) EXPECT_TRUE(gameBytesBecome(resolve(step), hexOf(step.applied)));
+    EXPECT_TRUE(markBecomes(list, item.index, 1));
 
-    clickItem(c.list, c.index);
-    EXPECT_TRUE(statusBecomes(c.removedStatus));
-    for (const Site& site : c.sites) EXPECT_TRUE(gameBytesBecome(resolve(site), site.removed));
-    EXPECT_TRUE(markBecomes(c.list, c.index, 0));
+    clickItem(list, item.index);
+    EXPECT_TRUE(statusBecomes(patch.prefix + patch.removedSuffix));
+    for (const documented::PatchStep& step : patch.writes)
+      EXPECT_TRUE(gameBytesBecome(resolve(step), hexOf(step.removed.empty() ? step.applied : step.removed)));
+    EXPECT_TRUE(markBecomes(list, item.index, 0));
   }
 }
 
@@ -157,7 +116,7 @@ TEST_F(Patches, EditorButtonsWriteTheBoxesIntoThePlayerBlock) {
   selectTab(1);
   const GameAddress block = playerBlock();
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": \"" << c.typed << "\"");
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": \"" << c.typed << "\"");
     click(id::button8);  // some other message first, so that each row shows its own
     ASSERT_EQ(status(), "Time of Day changed to: 6 hours!");
     typeInto(c.box, c.typed);
@@ -206,7 +165,7 @@ TEST_F(Patches, TimeControlsWriteTheHourAndMoveTheSlider) {
   startGameAndTrainer();
   selectTab(2);
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.status);
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.status);
     if (c.scrollTo < 0)
       click(c.control);
     else

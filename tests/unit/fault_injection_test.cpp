@@ -143,17 +143,30 @@ Script codePatch(std::vector<Call> writes) {
   return s;
 }
 
+// A patch's writes of fixed code sites, as the documents list them.
+std::vector<Call> codeWrites(int id, bool apply) {
+  std::vector<Call> calls;
+  for (const documented::PatchStep& w : documented::patches().at(static_cast<std::size_t>(id)).writes)
+    if (w.base == documented::Base::fixed)
+      calls.push_back({AccessKind::write, w.address, apply || w.removed.empty() ? w.applied : w.removed});
+  return calls;
+}
+Script codePatch(int id, bool apply) { return codePatch(codeWrites(id, apply)); }
+
+// Where the read-back probes an item of the trainer list.
+GameAddress probeOf(int index) { return documented::findItem(CheckedList::trainer, index)->probe; }
+
 // The read-back's reads in their order; a pointer that cannot be read skips
 // the reads through it. Nothing is reported.
 Script readBack() {
   using namespace documented;
   return {
-      {read(0x7250ED)}, {read(0x527631)}, {read(0x74CEFD)}, {read(0x793CF3)}, {read(0x6B30C4)},
-      {read(0x51566B)}, {read(playerBlock + weaponParts)}, {read(playerBlock + armorParts)},
+      {read(probeOf(0))}, {read(probeOf(1))}, {read(probeOf(2))}, {read(probeOf(3))}, {read(probeOf(4))},
+      {read(probeOf(5))}, {read(playerBlock + weaponParts)}, {read(playerBlock + armorParts)},
       {read(playerBlock + vehicleParts)}, {read(playerBlock + money)}, {read(playerBlock + chaos)},
-      {read(0x01190854), {1}}, {read(heatRecord + heatLevelField)}, {read(0x0118FA0C), {3}},
+      {read(heatCell), {1}}, {read(heatRecord + heatLevelField)}, {read(timeCell), {3}},
       {read(timeRecord + runningField)}, {read(timeRecord + speedField)}, {read(timeRecord + hourField)},
-      {read(0x783F3B)},
+      {read(probeOf(6))},
   };
 }
 // The read-back on a handle that did not open: every read fails, and none
@@ -161,17 +174,15 @@ Script readBack() {
 std::vector<Call> readBackOnAFailedOpen() {
   std::vector<Call> calls;
   using namespace documented;
-  for (GameAddress a : {0x7250EDu, 0x527631u, 0x74CEFDu, 0x793CF3u, 0x6B30C4u, 0x51566Bu,
+  for (GameAddress a : {probeOf(0), probeOf(1), probeOf(2), probeOf(3), probeOf(4), probeOf(5),
                         playerBlock + weaponParts, playerBlock + armorParts, playerBlock + vehicleParts,
-                        playerBlock + money, playerBlock + chaos, 0x01190854u, 0x0118FA0Cu, 0x783F3Bu})
+                        playerBlock + money, playerBlock + chaos, heatCell, timeCell, probeOf(6)})
     calls.push_back(failing(read(a)));
   return calls;
 }
 
-const std::vector<Call> antiHeatOff = {write(0x51566B, "75"), write(0x76DD79, "74"), write(0x853B1E, "7E"),
-                                       write(0x76DF56, "74"), write(0x72A53E, "75")};
-const std::vector<Call> antiHeatOn = {write(0x51566B, "EB"), write(0x76DD79, "EB"), write(0x853B1E, "EB"),
-                                      write(0x76DF56, "EB"), write(0x72A53E, "EB")};
+const std::vector<Call> antiHeatOff = codeWrites(6, false);
+const std::vector<Call> antiHeatOn = codeWrites(6, true);
 
 // Applying Anti-Heat: its five writes, then the heat reset to 0.0 with its
 // own open, whose "Heat edited!" the patch's text replaces.
@@ -180,8 +191,8 @@ Script antiHeatApplied() {
   for (std::size_t i = 1; i < antiHeatOn.size(); ++i)
     s.push_back({antiHeatOn[i], {0, {}, Texts{"Heat edited!", couldnt}}});
   return s + Script{
-                 openFor({read(0x01190854)}, 3, {couldnt, couldnt}),
-                 {read(0x01190854), {2, {}, Texts{couldnt, couldnt}}},
+                 openFor({read(documented::heatCell)}, 3, {couldnt, couldnt}),
+                 {read(documented::heatCell), {2, {}, Texts{couldnt, couldnt}}},
                  {write(heatRecord + documented::heatActiveField, "00"), {0, {}, Texts{couldnt, couldnt}}},
                  {write(heatRecord + documented::heatLevelField, "00 00 00 00"), {0, {}, Texts{couldnt, couldnt}}},
              };
@@ -189,22 +200,31 @@ Script antiHeatApplied() {
 
 // Invisible Crosshair: the entity's pointer first; without it the two
 // entity bytes are left out and the patch holds all the same.
-Script crosshair(const char* aim, const char* first) {
+const Bytes& bytesOf(const documented::PatchStep& step, bool apply) {
+  return apply || step.removed.empty() ? step.applied : step.removed;
+}
+
+// Invisible Crosshair: the entity's pointer, then the aim site (its gate) and
+// the entity's two bytes.
+Script crosshair(bool apply) {
+  const std::vector<documented::PatchStep>& w = documented::patches().at(5).writes;
+  const Call aim{AccessKind::write, w[0].address, bytesOf(w[0], apply)};
   return {
-      openFor({read(playerBlock + documented::entityLink), write(0x6B30C4, aim)}, allTheRest, {couldnt}),
-      {read(playerBlock + documented::entityLink), {allTheRest, {write(0x6B30C4, aim)}}},
-      {write(0x6B30C4, aim), {allTheRest, {}, Texts{couldnt}}},
-      {write(entity + 0x04, first), {0, {}, Texts{couldnt}}},
-      {write(entity + 0x05, "01"), {0, {}, Texts{couldnt}}},
+      openFor({read(playerBlock + documented::entityLink), aim}, allTheRest, {couldnt}),
+      {read(playerBlock + documented::entityLink), {allTheRest, {aim}}},
+      {aim, {allTheRest, {}, Texts{couldnt}}},
+      {{AccessKind::write, entity + w[1].address, bytesOf(w[1], apply)}, {0, {}, Texts{couldnt}}},
+      {{AccessKind::write, entity + w[2].address, bytesOf(w[2], apply)}, {0, {}, Texts{couldnt}}},
   };
 }
 
 // A patch of the time record: its pointer, then the one write.
-Script timePatch(GameAddress field, const char* bytes) {
+Script timePatch(int id, bool apply) {
+  const documented::PatchStep& w = documented::patches().at(static_cast<std::size_t>(id)).writes.at(0);
   return {
-      openFor({read(0x0118FA0C)}, allTheRest, {couldnt}),
-      {read(0x0118FA0C), {allTheRest, {}, Texts{couldnt}}},
-      {write(field, bytes), {allTheRest, {}, Texts{couldnt}}},
+      openFor({read(documented::timeCell)}, allTheRest, {couldnt}),
+      {read(documented::timeCell), {allTheRest, {}, Texts{couldnt}}},
+      {{AccessKind::write, timeRecord + w.address, bytesOf(w, apply)}, {allTheRest, {}, Texts{couldnt}}},
   };
 }
 
@@ -217,8 +237,8 @@ Script editorWrite(GameAddress field, const char* bytes) {
 // then the level.
 Script heatWrite(const char* active, const char* level) {
   return {
-      openFor({read(0x01190854)}, allTheRest, {couldnt}),
-      {read(0x01190854), {allTheRest, {}, Texts{couldnt}}},
+      openFor({read(documented::heatCell)}, allTheRest, {couldnt}),
+      {read(documented::heatCell), {allTheRest, {}, Texts{couldnt}}},
       {write(heatRecord + documented::heatActiveField, active), {0, {}, Texts{couldnt}}},
       {write(heatRecord + documented::heatLevelField, level), {0, {}, Texts{couldnt}}},
   };
@@ -231,12 +251,12 @@ Script heatWrite(const char* active, const char* level) {
 Script heatRemovingAntiHeat() {
   std::vector<Call> removal = {open()};
   removal.insert(removal.end(), antiHeatOff.begin(), antiHeatOff.end());
-  std::vector<Call> withoutPointer = {failing(read(0x01190854))};
+  std::vector<Call> withoutPointer = {failing(read(documented::heatCell))};
   withoutPointer.insert(withoutPointer.end(), removal.begin(), removal.end());
   const Texts removedOnly = {"Heat enabled!", couldnt};
   Script s = {
       {open(), {allTheRest, withoutPointer, removedOnly}},
-      {read(0x01190854), {allTheRest, removal, removedOnly}},
+      {read(documented::heatCell), {allTheRest, removal, removedOnly}},
       openFor({antiHeatOff[0]}, allTheRest, {couldnt}),
       {antiHeatOff[0], {allTheRest, {}, Texts{couldnt}}},
   };
@@ -249,8 +269,8 @@ Script heatRemovingAntiHeat() {
 // The hour, from a preset or a slider.
 Script hourWrite(const char* bytes) {
   return {
-      openFor({read(0x0118FA0C)}, allTheRest, {couldnt}),
-      {read(0x0118FA0C), {allTheRest, {}, Texts{couldnt}}},
+      openFor({read(documented::timeCell)}, allTheRest, {couldnt}),
+      {read(documented::timeCell), {allTheRest, {}, Texts{couldnt}}},
       {write(timeRecord + documented::hourField, bytes), {0, {}, Texts{couldnt}}},
   };
 }
@@ -291,15 +311,17 @@ Script startUp() {
       {snapshot(), {allTheRest, {}, Texts{"JustCause2: 0"}, 5,
                     "Game not running, or process \"JustCause2.exe\" not accessible."}},
       {open(), {allTheRest, {}, hello, 4, "Process JustCause2.exe couldn't be opened for memory reading."}},
-      {read(0x0118EB9C), {allTheRest, {}, hello, 6, notFound + "Memory couldn't be read @ static pointer"}},
+      {read(documented::playerStaticPointer), {allTheRest, {}, hello, 6, notFound + "Memory couldn't be read @ static pointer"}},
       {read(firstLink + documented::playerBlockLink),
        {allTheRest, {}, hello, 6, notFound + "Memory couldn't be read @ 2103570"}},
-      openFor({write(0x402A45, "EB")}, 10, texts(couldnt.c_str(), one, two, three)),
-      {write(0x402A45, "EB"), {9, {}, texts(couldnt.c_str(), one, two, three)}},
   };
-  for (GameAddress a : {0x402DE5u, 0x40DB25u, 0x410485u, 0x422745u, 0x44DBF5u, 0x451445u, 0x460DB5u, 0x4627D5u,
-                        0x48C515u})
-    s.push_back({write(a, "EB"), {0, {}, texts(couldnt.c_str(), one, two, three)}});
+  // The crash fixes: the first is the gate.
+  const std::vector<Call> fixes = codeWrites(0, true);
+  const int laterFixes = static_cast<int>(fixes.size()) - 1;
+  s.push_back(openFor({fixes[0]}, laterFixes + 1, texts(couldnt.c_str(), one, two, three)));
+  s.push_back({fixes[0], {laterFixes, {}, texts(couldnt.c_str(), one, two, three)}});
+  for (std::size_t i = 1; i < fixes.size(); ++i)
+    s.push_back({fixes[i], {0, {}, texts(couldnt.c_str(), one, two, three)}});
   s = s + readBack();
   const Texts firstFails = texts(fixed, "1st injection fail! 4B", two, three);
   const Texts secondFails = texts(fixed, one, "2nd injection fail! 2B", three);
@@ -338,16 +360,16 @@ Action hotkey(int event) { return {Act::hotkey, event}; }
 // The list items, the first click going the way the documented game makes
 // it go (Infinite Health, Anti-Heat, 200x Speed and Resist Explosions are
 // applied), a second click going back.
-Script healthOff() { return codePatch({write(0x7250ED, "0F 86 41 01 00 00"), write(0x67DD2B, "F3 0F 5C C8")}); }
-Script healthOn() { return codePatch({write(0x7250ED, "E9 42 01 00 00 90"), write(0x67DD2B, "90 90 90 90")}); }
-Script ammoOn() { return codePatch({write(0x527631, "00"), write(0x527547, "EB"), write(0x4FBAB7, "00")}); }
-Script ammoOff() { return codePatch({write(0x527631, "FF"), write(0x527547, "74"), write(0x4FBAB7, "FF")}); }
-Script ropeOn() { return codePatch({write(0x74CEFD, "EB 29"), write(0x5B87C0, "EB")}); }
-Script ropeOff() { return codePatch({write(0x74CEFD, "75 05"), write(0x5B87C0, "76")}); }
-Script multiropesOn() { return codePatch({write(0x793CF3, "EB"), write(0x67024C, "EB"), write(0x7D0D4B, "EB")}); }
-Script multiropesOff() { return codePatch({write(0x793CF3, "74"), write(0x67024C, "7C"), write(0x7D0D4B, "75")}); }
-Script resistOff() { return codePatch({write(0x783F3B, "0F 86 E3 01 00 00")}); }
-Script resistOn() { return codePatch({write(0x783F3B, "E9 E4 01 00 00 90")}); }
+Script healthOff() { return codePatch(2, false); }
+Script healthOn() { return codePatch(2, true); }
+Script ammoOn() { return codePatch(1, true); }
+Script ammoOff() { return codePatch(1, false); }
+Script ropeOn() { return codePatch(3, true); }
+Script ropeOff() { return codePatch(3, false); }
+Script multiropesOn() { return codePatch(4, true); }
+Script multiropesOff() { return codePatch(4, false); }
+Script resistOff() { return codePatch(9, false); }
+Script resistOn() { return codePatch(9, true); }
 
 const Row rows[] = {
     {__LINE__, {Act::startUp}, startUp(),
@@ -363,17 +385,17 @@ const Row rows[] = {
     {__LINE__, click(2), ropeOff(), {"Rope unpatched!"}, "", {click(2)}},
     {__LINE__, click(3), multiropesOn(), {"Multiropes active!"}},
     {__LINE__, click(3), multiropesOff(), {"Multiropes deactivated!"}, "", {click(3)}},
-    {__LINE__, click(4), crosshair("B0 00 90", "00"), {"Crosshair disabled!"}},
-    {__LINE__, click(4), crosshair("8A 45 0C", "01"), {"Crosshair enabled!"}, "", {click(4)}},
+    {__LINE__, click(4), crosshair(true), {"Crosshair disabled!"}},
+    {__LINE__, click(4), crosshair(false), {"Crosshair enabled!"}, "", {click(4)}},
     {__LINE__, click(5), codePatch(antiHeatOff), {"Heat enabled!"}},
     {__LINE__, click(5), antiHeatApplied(), {"Heat edited!", "Heat disabled!"}, "", {click(5)},
      {{TextBox::heat, "0.0"}}},
     {__LINE__, click(6), resistOff(), {"Juggernaut disabled!"}},
     {__LINE__, click(6), resistOn(), {"Juggernaut enabled!"}, "", {click(6)}},
-    {__LINE__, click(7), timePatch(timeRecord + documented::runningField, "00"), {"Time frozen!"}},
-    {__LINE__, click(7), timePatch(timeRecord + documented::runningField, "01"), {"Time unfrozen!"}, "", {click(7)}},
-    {__LINE__, click(8), timePatch(timeRecord + documented::speedField, "00 00 80 3F"), {"200x time of day disabled!"}},
-    {__LINE__, click(8), timePatch(timeRecord + documented::speedField, "00 00 48 43"), {"200x time of day enabled!"}, "", {click(8)}},
+    {__LINE__, click(7), timePatch(7, true), {"Time frozen!"}},
+    {__LINE__, click(7), timePatch(7, false), {"Time unfrozen!"}, "", {click(7)}},
+    {__LINE__, click(8), timePatch(8, false), {"200x time of day disabled!"}},
+    {__LINE__, click(8), timePatch(8, true), {"200x time of day enabled!"}, "", {click(8)}},
 
     {__LINE__, button(TextBox::money), editorWrite(playerBlock + documented::money, "39 30 00 00"), {"Money edited!"}, "12345"},
     {__LINE__, button(TextBox::money), editorWrite(playerBlock + documented::money, "00 00 00 00"), {"Money edited!"}, "", {},
@@ -413,11 +435,11 @@ const Row rows[] = {
     {__LINE__, hotkey(1), tick() + ammoOn(), {"Ammo patched!"}},
     {__LINE__, hotkey(2), tick() + ropeOn(), {"Rope patched!"}},
     {__LINE__, hotkey(3), tick() + multiropesOn(), {"Multiropes active!"}},
-    {__LINE__, hotkey(4), tick() + crosshair("B0 00 90", "00"), {"Crosshair disabled!"}},
+    {__LINE__, hotkey(4), tick() + crosshair(true), {"Crosshair disabled!"}},
     {__LINE__, hotkey(5), tick() + codePatch(antiHeatOff), {"Heat enabled!"}},
     {__LINE__, hotkey(6), tick() + resistOff(), {"Juggernaut disabled!"}},
-    {__LINE__, hotkey(7), tick() + timePatch(timeRecord + documented::runningField, "00"), {"Time frozen!"}},
-    {__LINE__, hotkey(8), tick() + timePatch(timeRecord + documented::speedField, "00 00 80 3F"), {"200x time of day disabled!"}},
+    {__LINE__, hotkey(7), tick() + timePatch(7, true), {"Time frozen!"}},
+    {__LINE__, hotkey(8), tick() + timePatch(8, false), {"200x time of day disabled!"}},
     {__LINE__, hotkey(9), tick() + hourWrite("00 00 C0 40"), {"Time of Day changed to: 6 hours!"}},
     {__LINE__, hotkey(10), tick() + hourWrite("00 00 40 41"), {"Time of Day changed to: 12 hours!"}},
     {__LINE__, hotkey(11), tick() + hourWrite("00 00 90 41"), {"Time of Day changed to: 18 hours!"}},

@@ -110,7 +110,8 @@ TEST(PatchTest, EachPatchWritesItsBytesInOrderAndReports) {
 }
 
 TEST(PatchTest, IdsOutsideTheCatalogueDoNothing) {
-  for (int id : {-1, 10, 11, 1000}) {
+  const int count = static_cast<int>(testing::documented::patches().size());
+  for (int id : {-1, count, count + 1, 1000}) {
     SCOPED_TRACE(id);
     World w;
     w.window.setStatus("before");
