@@ -36,9 +36,10 @@ struct HotkeyAction {
 
 // The event toggles the list item of `cheat`, wherever that item stands.
 constexpr HotkeyAction toggles(Cheat cheat) {
-  const ListItem* item = list_rows::itemOf(cheat);
-  if (!item) return {HotkeyAction::toggleItem, HotkeyAction::noItem, cheat, CheckedList::trainer};
-  return {HotkeyAction::toggleItem, static_cast<std::uint8_t>(item->index), cheat, item->list};
+  const int row = list_rows::rowOf(cheat);
+  if (row < 0) return {HotkeyAction::toggleItem, HotkeyAction::noItem, cheat, CheckedList::trainer};
+  const ListItem& item = listItemTable[static_cast<std::size_t>(row)];
+  return {HotkeyAction::toggleItem, static_cast<std::uint8_t>(item.index), cheat, item.list};
 }
 constexpr HotkeyAction presetHour(int hour) {
   return {HotkeyAction::presetHour, static_cast<std::uint8_t>(hour), Cheat::count, CheckedList::trainer};

@@ -94,11 +94,11 @@ constexpr int count(CheckedList list) {
   for (const ListItem& item : listItemTable) n += item.list == list;
   return n;
 }
-// The list item of a cheat; null when it has none.
-constexpr const ListItem* itemOf(Cheat cheat) {
-  for (const ListItem& item : listItemTable)
-    if (item.cheat == cheat) return &item;
-  return nullptr;
+// Where the list item of a cheat stands in listItemTable; -1 when it has none.
+constexpr int rowOf(Cheat cheat) {
+  for (std::size_t row = 0; row < listItemTable.size(); ++row)
+    if (listItemTable[row].cheat == cheat) return static_cast<int>(row);
+  return -1;
 }
 constexpr bool oneItemPerCheat() {
   for (int c = 0; c < cheatCount; ++c) {

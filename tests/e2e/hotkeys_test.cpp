@@ -4,12 +4,14 @@
 #include <sstream>
 #include <thread>
 
+#include "support/documented_events.h"
 #include "trainer_fixture.h"
 
 namespace marrowkit::e2e {
 namespace {
 
 namespace id = control_id;
+namespace documented = marrowkit::testing::documented;
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,38 +45,12 @@ constexpr const char* healthRemoved = "0F 86 41 01 00 00";
 TEST_F(Hotkeys, DefaultConfigIsWrittenOnFirstStartAndFillsTheSpawnBoxes) {
   ASSERT_FALSE(std::filesystem::exists(workDir / "config.ini"));
   startGameAndTrainer();
-  const std::string text = readFile(workDir / "config.ini");
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(text.substr(at, end - at));
-  EXPECT_EQ(at, text.size()) << "every line ends in a carriage return and line feed";
-  ASSERT_EQ(lines.size(), 73u);
-  const struct {
-    int line;
-    std::size_t number;  // from 1
-    std::string text;
-  } cases[] = {
-      {__LINE__, 1, std::string(72, ';')},
-      {__LINE__, 3, ";;;;;;;;;;;;;;;;;;       MARROWKIT CONFIGURATION      ;;;;;;;;;;;;;;;;;;"},
-      {__LINE__, 39, std::string(72, ';')},
-      {__LINE__, 40, "#infinitehealth     f2"},
-      {__LINE__, 43, "#multipleropes      f4"},
-      {__LINE__, 61, "#spawn9             numpad9"},
-      {__LINE__, 62, ""},
-      {__LINE__, 63, ""},
-      {__LINE__, 64, "$sounds             on"},
-      {__LINE__, 65, "$spawn1             car34"},
-      {__LINE__, 73, "$spawn9             obj06"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line);
-    EXPECT_EQ(lines.at(c.number - 1), c.text) << "config.ini line " << c.number;
-  }
+  // On disk, every line ends in a carriage return and line feed.
+  EXPECT_EQ(readFile(workDir / "config.ini"), documented::defaultConfigText("\r\n"));
 
   const WindowTree tree = windowTree(trainerTitle);
-  const char* boxes[] = {"car34", "car35", "car36", "obj01", "obj02", "obj03", "obj04", "obj05", "obj06"};
-  for (int n = 1; n <= 9; ++n) EXPECT_EQ(tree.text(id::spawnBox1 + n - 1), boxes[n - 1]) << "spawn box " << n;
+  for (int n = 1; n <= 9; ++n)
+    EXPECT_EQ(tree.text(id::spawnBox1 + n - 1), documented::defaultSpawnTexts[n - 1]) << "spawn box " << n;
 }
 
 TEST_F(Hotkeys, F2SwitchesInfiniteHealthWhileTheTrainerOrTheGameIsInFront) {
@@ -129,7 +105,7 @@ TEST_F(Hotkeys, TimeKeysSetThePresetHours) {
   };
   startInFront();
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": " << c.key);
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.key);
     pressKeys({c.key});
     const GameAddress hour = timeRecord() + time_record::hour;
     EXPECT_TRUE(eventually([&] { return gameFloat(hour) == c.hour; })) << gameFloat(hour);
