@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hotkeys/events.h"
+#include "support/documented_events.h"
 #include "support/documented_game.h"
 #include "support/fake_game.h"
 #include "support/fake_lifetime.h"
@@ -144,10 +145,10 @@ class CallLogProperties {
         patchStops(items()[a.arg].patchId);
         break;
       case Act::hotkey:
-        switch (hotkeyEvents[a.arg].action.kind) {
-          case HotkeyAction::toggleItem: patchStops(items()[*itemOfAction(a)].patchId); break;
-          case HotkeyAction::presetHour: timeStops(); break;
-          case HotkeyAction::spawn: spawnStops(); break;
+        switch (events[a.arg].drives) {
+          case Drives::item: patchStops(items()[*itemOfAction(a)].patchId); break;
+          case Drives::hour: timeStops(); break;
+          case Drives::spawnBox: spawnStops(); break;
         }
         break;
       case Act::button:

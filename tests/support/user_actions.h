@@ -9,6 +9,7 @@
 
 #include "hotkeys/events.h"
 #include "platform/window.h"
+#include "support/documented_events.h"
 #include "support/documented_game.h"
 
 namespace marrowkit::testing {
@@ -42,8 +43,8 @@ inline int indexOfItem(int item) { return documented::items()[static_cast<std::s
 inline std::optional<std::size_t> itemOfAction(const Action& a) {
   if (a.act == Act::click) return static_cast<std::size_t>(a.arg);
   if (a.act != Act::hotkey) return std::nullopt;
-  const HotkeyAction& does = hotkeyEvents[a.arg].action;
-  if (does.kind != HotkeyAction::toggleItem) return std::nullopt;
+  const documented::Event& does = documented::events[a.arg];
+  if (does.drives != documented::Drives::item) return std::nullopt;
   for (std::size_t i = 0; i < documented::items().size(); ++i)
     if (documented::items()[i].list == does.list && documented::items()[i].index == does.number) return i;
   return std::nullopt;
