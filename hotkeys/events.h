@@ -30,7 +30,7 @@ struct HotkeyAction {
   Kind kind;
   std::uint8_t number;  // toggleItem: the index of the cheat's item (noItem: it has none);
                         // presetHour: the hour; spawn: the spawn box, 1..9
-  Cheat cheat;          // toggleItem
+  Cheat cheat;          // toggleItem; Cheat::count for the others
   CheckedList list;     // toggleItem: the list of the cheat's item
 };
 
@@ -139,8 +139,8 @@ struct KeyEventNames {
 };
 inline constexpr KeyEventNames keyEventNames{};
 
-// Every action names something the window has, and no cheat is toggled by
-// two events.
+// Every action names something the window has: a spawn box, or (below) a
+// cheat with a list item; and no cheat is toggled by two events.
 constexpr bool actionsInRange() {
   for (const HotkeyEvent& e : hotkeyEvents) {
     const HotkeyAction& a = e.action;
