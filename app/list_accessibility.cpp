@@ -2,7 +2,6 @@
 
 #include "app/layout.h"
 #include "app/window_events.h"
-#include "patches/list_events.h"
 #include "patches/lists.h"
 
 namespace marrowkit::accessibility {

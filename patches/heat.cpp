@@ -5,7 +5,7 @@
 #include "game/addresses.h"
 #include "game/process_access.h"
 #include "patches/catalogue.h"
-#include "patches/list_events.h"
+#include "patches/shown_mark.h"
 #include "patches/lists.h"
 #include "patches/patch_writes.h"
 #include "tools/editor.h"

@@ -5,7 +5,7 @@
 
 #include "game/addresses.h"
 #include "patches/catalogue.h"
-#include "patches/list_events.h"
+#include "patches/shown_mark.h"
 #include "patches/lists.h"
 #include "tools/number_rules.h"
 

@@ -40,6 +40,9 @@ struct ListEvent {
   int child;  // the item's index + 1
   bool operator==(const ListEvent&) const = default;
 };
+// A screen reader's child id of item `index`, and back.
+constexpr int childOfItem(int index) { return index + 1; }
+constexpr int itemOfChild(long child) { return static_cast<int>(child) - 1; }
 
 // The core's only way to show anything. Every slot is called by the core on
 // the window's thread, from a handler of the window's own or from the timer;
@@ -72,13 +75,13 @@ class TrainerWindow {
   // `list` shows its check mark now. `index` is a row of the list's items
   // (patches/lists.h).
   virtual bool checked(CheckedList list, int index) const = 0;
-  // Called only by showMark (patches/list_events.h), for the read-back, the
+  // Called only by showMark (patches/shown_mark.h), for the read-back, the
   // heat edit and a click's or hotkey's change once the item's handler has
   // run: item `index` shows `marked`. It only shows the mark:
   // it raises no mark-change event and calls no patch; what a click on an
   // item does is the core's (app/window_events.h).
   virtual void mirrorMark(CheckedList list, int index, bool marked) = 0;
-  // Called only by selectItem (patches/list_events.h), for a hotkey's toggle
+  // Called only by selectItem (app/list_events.h), for a hotkey's toggle
   // before it changes the mark: item `index` of `list` becomes the selected
   // (highlighted) item. Changes no mark, raises no event.
   virtual void select(CheckedList list, int index) = 0;
@@ -87,8 +90,8 @@ class TrainerWindow {
   // Whether the list has the keyboard focus; asked by the core to know which
   // events a change of the selection raises.
   virtual bool hasFocus(CheckedList list) const = 0;
-  // Called by the core (patches/list_events.h) once the change it names
-  // shows; tells screen readers, and may not change the window.
+  // Called by the core (patches/shown_mark.h, app/list_events.h) once the
+  // change it names shows; tells screen readers, and may not change the window.
   virtual void announce(CheckedList list, ListEvent event) = 0;
 
   // Called by the read-back and the time presets: the hour slider (trackBar1)

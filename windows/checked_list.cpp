@@ -8,7 +8,7 @@
 
 #include "windows/text.h"
 #include "app/window_events.h"
-#include "patches/list_events.h"
+#include "app/list_events.h"
 
 namespace marrowkit {
 

@@ -5,7 +5,7 @@
 #include "app/startup_marks.h"
 #include "app/window_events.h"
 #include "patches/lists.h"
-#include "patches/list_events.h"
+#include "app/list_events.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/layout.h"
 #include "app/list_accessibility.h"
-#include "patches/list_events.h"
+#include "app/list_events.h"
 #include "windows/screen_reader_dlls.h"
 
 namespace marrowkit::win32 {
