@@ -1,6 +1,6 @@
 #include "app/window_events.h"
 
-#include "app/layout.h"
+#include "app/control_actions.h"
 #include "app/list_events.h"
 #include "hotkeys/events.h"
 #include "hotkeys/polling.h"

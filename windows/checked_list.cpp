@@ -7,6 +7,8 @@
 #include <vsstyle.h>
 
 #include "windows/text.h"
+#include "app/hover.h"
+#include "app/item_from_point.h"
 #include "app/window_events.h"
 #include "app/list_events.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/control_actions.h"
 #include "app/layout.h"
 #include "app/scaling.h"
 #include "app/trainer.h"
