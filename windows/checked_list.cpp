@@ -159,11 +159,10 @@ void Form1::drawListItem(const DRAWITEMSTRUCT& item) {
   box.right = box.left + side;
   box.bottom = box.top + side;
   const bool isMarked = item.itemData == static_cast<ULONG_PTR>(marked);
-  HTHEME theme = IsAppThemed() ? OpenThemeData(item.hwndItem, L"BUTTON") : nullptr;
+  const win32::UniqueTheme theme(IsAppThemed() ? OpenThemeData(item.hwndItem, L"BUTTON") : nullptr);
   if (theme) {
-    DrawThemeBackground(theme, dc, BP_CHECKBOX,
+    DrawThemeBackground(theme.get(), dc, BP_CHECKBOX,
                         isMarked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL, &box, nullptr);
-    CloseThemeData(theme);
   } else {
     DrawFrameControl(dc, &box, DFC_BUTTON,
                      DFCS_BUTTONCHECK | DFCS_FLAT | (isMarked ? DFCS_CHECKED : 0u));

@@ -71,10 +71,8 @@ ClassStyle classStyleOf(const layout::Control& control) {
 
 Form1::Form1(HINSTANCE instance, FontMaker& fonts) : instance_(instance), fonts_(fonts) {}
 
-Form1::~Form1() {
-  destroy();
-  if (whiteSmoke_) DeleteObject(whiteSmoke_);
-}
+// The window and its controls go before the brush that they use.
+Form1::~Form1() { destroy(); }
 
 void Form1::destroy() {
   if (hwnd_) DestroyWindow(hwnd_);
@@ -109,7 +107,7 @@ Form1::OpenWindow Form1::create(Trainer& trainer) {
   trainer_ = &trainer;
   applyDpi(systemDpi());
   MARROWKIT_STARTUP_MARK("fonts");
-  whiteSmoke_ = CreateSolidBrush(whiteSmoke);
+  whiteSmoke_.reset(CreateSolidBrush(whiteSmoke));
 
   WNDCLASSEXW form{};
   form.cbSize = sizeof(form);

@@ -22,6 +22,7 @@
 #include "platform/fonts.h"
 #include "platform/window.h"
 #include "windows/list_accessible.h"
+#include "windows/unique_any.h"
 
 namespace marrowkit {
 
@@ -130,7 +131,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   HWND hwnd_ = nullptr;
   std::unordered_map<int, HWND> controls_;
   WindowFonts fonts_;
-  HBRUSH whiteSmoke_ = nullptr;
+  win32::UniqueBrush whiteSmoke_;
   HWND lastFocus_ = nullptr;
   bool started_ = false;  // the start-up has finished: activation and ticks count
   bool takingSuggestedRect_ = false;  // a DPI change is placing the window

@@ -32,9 +32,9 @@ void Form1::placePages() {
   RECT whole{};
   GetClientRect(tab, &whole);
   HRGN region = CreateRectRgn(0, 0, whole.right, whole.bottom);
-  HRGN hole = CreateRectRgn(display.left, display.top, display.left + width, display.top + height);
-  CombineRgn(region, region, hole, RGN_DIFF);
-  DeleteObject(hole);
+  const win32::UniqueRegion hole(
+      CreateRectRgn(display.left, display.top, display.left + width, display.top + height));
+  CombineRgn(region, region, hole.get(), RGN_DIFF);
   SetWindowRgn(tab, region, FALSE);  // the window owns the region from here on
 }
 
@@ -99,9 +99,8 @@ void Form1::paintPageBackground(HWND page, HDC dc) {
   RECT area{};
   GetClientRect(page, &area);
   if (IsAppThemed()) {
-    if (HTHEME theme = OpenThemeData(control(id::tabControl1), L"TAB")) {
-      DrawThemeBackground(theme, dc, TABP_BODY, 0, &area, nullptr);
-      CloseThemeData(theme);
+    if (const win32::UniqueTheme theme(OpenThemeData(control(id::tabControl1), L"TAB")); theme) {
+      DrawThemeBackground(theme.get(), dc, TABP_BODY, 0, &area, nullptr);
       return;
     }
   }
