@@ -7,6 +7,7 @@
 #include <vsstyle.h>
 
 #include "windows/text.h"
+#include "windows/window_procs.h"
 #include "app/hover.h"
 #include "app/item_from_point.h"
 #include "app/window_events.h"
@@ -64,12 +65,11 @@ void Form1::announce(CheckedList which, ListEvent event) {
 
 // ---------------------------------------------------------------- list input
 
-LRESULT CALLBACK Form1::listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR which, DWORD_PTR self) {
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, listProc, which);
-  return reinterpret_cast<Form1*>(self)->onListMessage(hwnd, static_cast<CheckedList>(which),
-                                                       message, wParam, lParam);
+inline LRESULT Form1::onListSubclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR which) {
+  return onListMessage(list, static_cast<CheckedList>(which), message, wParam, lParam);
 }
+const SUBCLASSPROC Form1::listProc = win32::subclassProc<Form1, &Form1::onListSubclass>;
 
 LRESULT Form1::onListMessage(HWND hwnd, CheckedList which, UINT message, WPARAM wParam,
                              LPARAM lParam) {

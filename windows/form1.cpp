@@ -8,6 +8,7 @@
 #include "app/list_events.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
+#include "windows/window_procs.h"
 
 namespace marrowkit {
 
@@ -76,12 +77,6 @@ Form1::~Form1() { destroy(); }
 
 void Form1::destroy() {
   if (hwnd_) DestroyWindow(hwnd_);
-}
-
-Form1* Form1::of(HWND anyWindowOfTheForm) {
-  HWND root = GetAncestor(anyWindowOfTheForm, GA_ROOT);
-  return reinterpret_cast<Form1*>(GetWindowLongPtrW(root ? root : anyWindowOfTheForm,
-                                                    GWLP_USERDATA));
 }
 
 int Form1::scaleX(int v) const { return scaling::scaled({v, 0, 0, 0}, fonts_.scale()).x; }
@@ -244,20 +239,13 @@ void Form1::InitializeComponent() {
 
 // ---------------------------------------------------------------- messages
 
-LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<Form1*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->onMessage(hwnd, message, wParam, lParam);
-}
+const WNDPROC Form1::windowProc = win32::windowProc<Form1, &Form1::onMessage>;
 
 LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      hwnd_ = hwnd;
+      break;
     case WM_COMMAND:
       onCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -315,7 +303,7 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       PostQuitMessage(exitClosed);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      win32::forgetObject(hwnd);  // the last message this object hears from the window
       hwnd_ = nullptr;
       break;
     default:

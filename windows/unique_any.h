@@ -29,11 +29,9 @@ class UniqueAny {
   bool valid() const { return handle_ != Empty() && handle_ != T{}; }
   explicit operator bool() const { return valid(); }
   T get() const { return handle_; }
-  // For a function that hands a new handle back through a pointer.
-  T* put() {
-    reset();
-    return &handle_;
-  }
+  // For a function that hands a new handle back through a pointer; only on
+  // an owner that holds none yet.
+  T* put() { return &handle_; }
   void reset(T handle = Empty()) {
     if (valid()) Close(handle_);
     handle_ = handle;
