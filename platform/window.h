@@ -62,8 +62,11 @@ class TrainerWindow {
   // Called by the editor, the heat edit and a spawn: what `box` holds now,
   // typed or set, whole (the typed limit does not cut it).
   virtual std::string text(TextBox box) const = 0;
-  // Called by the read-back, the editor and the configuration step: puts
-  // `text` into `box`, whole, past its typed limit. A change raises the box's
+  // Called by the read-back (the values and the heat), the editor (an empty
+  // box, armor past its limit, a text put back), the heat edit and Anti-Heat
+  // (the heat at zero), a spawn (the money box, before its edit) and the
+  // configuration step (the spawn boxes): puts `text` into `box`, whole, past
+  // its typed limit. A change raises the box's
   // text-changed event (checkValue) before this returns, as typing does; the
   // text the box already holds raises nothing.
   virtual void setText(TextBox box, std::string_view text) = 0;
@@ -71,8 +74,10 @@ class TrainerWindow {
   // last character of `box`. Changes no text and raises nothing.
   virtual void moveCaretToEnd(TextBox box) = 0;
 
-  // Called by the lists' rules and the heat edit: whether item `index` of
-  // `list` shows its check mark now. `index` is a row of the list's items
+  // Called by the lists' rules (a click's or hotkey's flip), showMark (the
+  // mark before it changes), the heat edit (whether Anti-Heat must go) and
+  // the hotkeys' sound cue (beep for on, clack for off): whether item `index`
+  // of `list` shows its check mark now. `index` is a row of the list's items
   // (patches/lists.h).
   virtual bool checked(CheckedList list, int index) const = 0;
   // Called only by showMark (patches/shown_mark.h), for the read-back, the
