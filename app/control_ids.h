@@ -48,5 +48,8 @@ enum : int {
 
 inline constexpr int spawnSlots = 9;  // N = 1..spawnSlots
 constexpr bool isPanel(int id) { return id >= panel1 && id < panel1 + spawnSlots; }
+constexpr int panelId(int n) { return panel1 + n - 1; }
+constexpr int spawnBoxId(int n) { return spawnBox1 + n - 1; }
+constexpr int spawnButtonId(int n) { return spawnButton1 + n - 1; }
 
 }  // namespace marrowkit::control_id

@@ -1,18 +1,14 @@
 // The main window as data: every control with its place, size and text at
-// the design scale (app/scaling.h brings it to the font's), the lists' items
-// with their hover help, and the rules that turn a pointer position or a click
-// into what the window shows or does. The Win32 window builds itself from
-// these tables.
+// the design scale (app/scaling.h brings it to the font's), the sliders'
+// ranges and the fonts. The Win32 window builds itself from these tables;
+// what a control does is app/control_actions.h.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
 #include "app/control_ids.h"
 #include "platform/fonts.h"
-#include "platform/window.h"
 
 namespace marrowkit::layout {
 
@@ -76,39 +72,9 @@ struct TrackBarSettings {
 };
 std::span<const TrackBarSettings> trackBars();
 
-// What a button does when clicked.
-struct ButtonAction {
-  enum What { editInteger, editFloat, presetTime, spawn } what;
-  TextBox box;   // editInteger, editFloat, spawn
-  int hour = 0;  // presetTime
-};
-std::optional<ButtonAction> buttonAction(int id);
-
-// The value and spawn boxes by control id, and back.
-std::optional<TextBox> textBoxOf(int id);
-int controlOf(TextBox box);
-// Whether a text change of this box is filtered as a number (the six Editor boxes).
-bool isValueBox(TextBox box);
-
-int listControl(CheckedList list);
-std::optional<CheckedList> listOf(int id);
-
 extern const std::wstring_view welcomeText;
 extern const std::wstring_view hourScale;
 extern const std::wstring_view creditText;
-
-// Hover help: what the list selects and what the help panel shows when the
-// pointer is over item `item` (-1: over no item). The items and their help
-// are the rows of patches/lists.h.
-struct Hover {
-  int selection;  // -1: no selection
-  std::wstring_view help;
-};
-Hover hoverHelp(CheckedList list, int item);
-
-// Decodes the answer of LB_ITEMFROMPOINT: the low word is the nearest item,
-// a nonzero high word means the point lies outside every item.
-int itemUnderPointer(std::uint32_t itemFromPoint, int itemCount);
 
 // The window's two fonts: the toolkit's default for every control, and the
 // status line's own.

@@ -1,8 +1,9 @@
 #include "app/list_accessibility.h"
 
+#include "app/control_actions.h"
+#include "app/hover.h"
 #include "app/layout.h"
 #include "app/window_events.h"
-#include "patches/list_events.h"
 #include "patches/lists.h"
 
 namespace marrowkit::accessibility {

@@ -2,31 +2,25 @@
 
 namespace marrowkit {
 
-WindowFonts::~WindowFonts() {
-  if (dialog_) maker_.release(dialog_);
-  if (status_) maker_.release(status_);
-}
-
 void WindowFonts::applyDpi(int dpi, Controls& controls) {
-  const Font oldDialog = dialog_;
-  const Font oldStatus = status_;
+  // The fonts of the DPI before go at the end, once no control holds them,
+  // the dialog font first.
+  OwnedFont oldStatus(maker_, nullptr);
+  OwnedFont oldDialog(maker_, nullptr);
+  oldDialog.swap(dialog_);
+  oldStatus.swap(status_);
   dpi_ = dpi;
-  dialog_ = maker_.make(layout::dialogFont, dpi);
-  status_ = maker_.make(layout::statusFont, dpi);
-  metrics_ = dialog_ ? maker_.measure(dialog_) : FontMetrics{};
-  controls.useFonts(dialog_, status_);
-  // Only now that no control holds them any more.
-  if (oldDialog) maker_.release(oldDialog);
-  if (oldStatus) maker_.release(oldStatus);
+  dialog_.reset(maker_.make(layout::dialogFont, dpi));
+  status_.reset(maker_.make(layout::statusFont, dpi));
+  metrics_ = dialog_.get() ? maker_.measure(dialog_.get()) : FontMetrics{};
+  controls.useFonts(dialog_.get(), status_.get());
 }
 
 scaling::CharCell WindowFonts::cellAt(int dpi) {
-  if (dpi == dpi_ && dialog_) return cell();
-  const Font font = maker_.make(layout::dialogFont, dpi);
-  if (!font) return {};
-  const scaling::CharCell found = scaling::charCell(maker_.measure(font));
-  maker_.release(font);
-  return found;
+  if (dpi == dpi_ && dialog_.get()) return cell();
+  const OwnedFont font(maker_, maker_.make(layout::dialogFont, dpi));
+  if (!font.get()) return {};
+  return scaling::charCell(maker_.measure(font.get()));
 }
 
 }  // namespace marrowkit

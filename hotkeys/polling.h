@@ -12,7 +12,12 @@ extern bool sounds;     // confirmation sounds on
 // Hears the events whose keys fired, in the order of the bindings.
 class HotkeyEvents {
  public:
-  virtual void fire(int event) = 0;  // a KEYS value
+  // Called only by checkKeyBinds, on the window's thread from the timer tick,
+  // while hotkeys are live: `event` (a KEYS value) fired, once for a fresh
+  // press and again while its key is held, after the repeat delay. The
+  // hearer does what the event does (app/window_events.h) before the next
+  // binding is polled; it may not change the bindings.
+  virtual void fire(int event) = 0;
 
  protected:
   ~HotkeyEvents() = default;

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "game/addresses.h"
-#include "game/process_access.h"
+#include "game/write_refused.h"
 #include "patches/catalogue.h"
-#include "patches/list_events.h"
 #include "patches/lists.h"
 #include "patches/patch_writes.h"
+#include "patches/shown_mark.h"
 #include "tools/editor.h"
 #include "tools/number_rules.h"
 

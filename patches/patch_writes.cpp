@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/addresses.h"
-#include "game/process_access.h"
+#include "game/write_refused.h"
 #include "patches/catalogue.h"
 
 namespace marrowkit {

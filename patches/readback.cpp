@@ -5,8 +5,8 @@
 
 #include "game/addresses.h"
 #include "patches/catalogue.h"
-#include "patches/list_events.h"
 #include "patches/lists.h"
+#include "patches/shown_mark.h"
 #include "tools/number_rules.h"
 
 namespace marrowkit {

@@ -28,9 +28,16 @@ class GameMemory {
   // Whether the open produced a handle. Only the start-up looks at this; a
   // failed open otherwise shows up as failing reads and writes.
   virtual bool opened() const = 0;
-  // Reads `size` bytes at `address`; true only when all of them were read.
+  // Called by the start-up (the player block), the read-back (at start-up and
+  // on each activation), the patches' pointer cells and the heat and hour
+  // edits (their records), on the window's thread: reads `size` bytes at
+  // `address`; true only when all of them were read.
   virtual bool read(GameAddress address, void* out, std::size_t size) = 0;
-  // Writes `size` bytes at `address` in one call; true only when all were written.
+  // Called by the placing of the injected routines at start-up, and by every
+  // operation a user starts (a patch, an edit, the hour, a spawn), on the
+  // window's thread: writes `size` bytes at `address` in one call; true only
+  // when all were written. Each caller reports a false one itself
+  // ("COULDN'T WRITE TO MEMORY!" or the injection's own text).
   virtual bool write(GameAddress address, const void* data, std::size_t size) = 0;
 
   template <class T>
@@ -74,14 +81,21 @@ class GameProcesses {
  public:
   virtual ~GameProcesses() = default;
 
-  // Takes a fresh snapshot of the running processes and shows them to the
-  // visitor in order; shows none when no snapshot could be taken. Runs on
-  // every timer tick, so it keeps no copy of the names.
+  // Called by FindProcess (game/process_access.h): once by the start-up to
+  // find the game, then on every timer tick and activation to see whether it
+  // is still there. Takes a fresh snapshot of the running processes and shows
+  // them to the visitor in order; shows none when no snapshot could be taken.
+  // Runs on every tick, so it keeps no copy of the names.
   virtual void forEachProcess(ProcessVisitor& visitor) = 0;
-  // Opens a process with all access rights, not inheritable. Never null: an
-  // object whose opened() is false stands for a failed open.
+  // Called only by Session::openGame, with the id the start-up found: once by
+  // the start-up for all its steps, once per activation for the read-back,
+  // and once per operation a user starts. Opens a process with all access
+  // rights, not inheritable. Never null: an object whose opened() is false
+  // stands for a failed open.
   virtual std::unique_ptr<GameMemory> open(ProcessId pid) = 0;
-  // Enables SeDebugPrivilege for the trainer's own process.
+  // Called once, by the start-up before it looks for the game
+  // (EnableDebugPriv): enables SeDebugPrivilege for the trainer's own
+  // process. A failure does not stop the start-up; it is only reported.
   virtual DebugPrivilegeResult enableDebugPrivilege() = 0;
 };
 

@@ -40,6 +40,9 @@ struct ListEvent {
   int child;  // the item's index + 1
   bool operator==(const ListEvent&) const = default;
 };
+// A screen reader's child id of item `index`, and back.
+constexpr int childOfItem(int index) { return index + 1; }
+constexpr int itemOfChild(long child) { return static_cast<int>(child) - 1; }
 
 // The core's only way to show anything. Every slot is called by the core on
 // the window's thread, from a handler of the window's own or from the timer;
@@ -59,8 +62,11 @@ class TrainerWindow {
   // Called by the editor, the heat edit and a spawn: what `box` holds now,
   // typed or set, whole (the typed limit does not cut it).
   virtual std::string text(TextBox box) const = 0;
-  // Called by the read-back, the editor and the configuration step: puts
-  // `text` into `box`, whole, past its typed limit. A change raises the box's
+  // Called by the read-back (the values and the heat), the editor (an empty
+  // box, armor past its limit, a text put back), the heat edit and Anti-Heat
+  // (the heat at zero), a spawn (the money box, before its edit) and the
+  // configuration step (the spawn boxes): puts `text` into `box`, whole, past
+  // its typed limit. A change raises the box's
   // text-changed event (checkValue) before this returns, as typing does; the
   // text the box already holds raises nothing.
   virtual void setText(TextBox box, std::string_view text) = 0;
@@ -68,17 +74,19 @@ class TrainerWindow {
   // last character of `box`. Changes no text and raises nothing.
   virtual void moveCaretToEnd(TextBox box) = 0;
 
-  // Called by the lists' rules and the heat edit: whether item `index` of
-  // `list` shows its check mark now. `index` is a row of the list's items
+  // Called by the lists' rules (a click's or hotkey's flip), showMark (the
+  // mark before it changes), the heat edit (whether Anti-Heat must go) and
+  // the hotkeys' sound cue (beep for on, clack for off): whether item `index`
+  // of `list` shows its check mark now. `index` is a row of the list's items
   // (patches/lists.h).
   virtual bool checked(CheckedList list, int index) const = 0;
-  // Called only by showMark (patches/list_events.h), for the read-back, the
+  // Called only by showMark (patches/shown_mark.h), for the read-back, the
   // heat edit and a click's or hotkey's change once the item's handler has
   // run: item `index` shows `marked`. It only shows the mark:
   // it raises no mark-change event and calls no patch; what a click on an
   // item does is the core's (app/window_events.h).
   virtual void mirrorMark(CheckedList list, int index, bool marked) = 0;
-  // Called only by selectItem (patches/list_events.h), for a hotkey's toggle
+  // Called only by selectItem (app/list_events.h), for a hotkey's toggle
   // before it changes the mark: item `index` of `list` becomes the selected
   // (highlighted) item. Changes no mark, raises no event.
   virtual void select(CheckedList list, int index) = 0;
@@ -87,8 +95,8 @@ class TrainerWindow {
   // Whether the list has the keyboard focus; asked by the core to know which
   // events a change of the selection raises.
   virtual bool hasFocus(CheckedList list) const = 0;
-  // Called by the core (patches/list_events.h) once the change it names
-  // shows; tells screen readers, and may not change the window.
+  // Called by the core (patches/shown_mark.h, app/list_events.h) once the
+  // change it names shows; tells screen readers, and may not change the window.
   virtual void announce(CheckedList list, ListEvent event) = 0;
 
   // Called by the read-back and the time presets: the hour slider (trackBar1)

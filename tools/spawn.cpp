@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "game/addresses.h"
-#include "game/process_access.h"
+#include "game/write_refused.h"
 #include "tools/editor.h"
 #include "tools/spawn_text.h"
 

@@ -7,8 +7,11 @@
 #include <vsstyle.h>
 
 #include "windows/text.h"
+#include "windows/window_procs.h"
+#include "app/hover.h"
+#include "app/item_from_point.h"
 #include "app/window_events.h"
-#include "patches/list_events.h"
+#include "app/list_events.h"
 
 namespace marrowkit {
 
@@ -62,12 +65,11 @@ void Form1::announce(CheckedList which, ListEvent event) {
 
 // ---------------------------------------------------------------- list input
 
-LRESULT CALLBACK Form1::listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR which, DWORD_PTR self) {
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, listProc, which);
-  return reinterpret_cast<Form1*>(self)->onListMessage(hwnd, static_cast<CheckedList>(which),
-                                                       message, wParam, lParam);
+inline LRESULT Form1::onListSubclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
+                                     UINT_PTR which) {
+  return onListMessage(list, static_cast<CheckedList>(which), message, wParam, lParam);
 }
+const SUBCLASSPROC Form1::listProc = win32::subclassProc<Form1, &Form1::onListSubclass>;
 
 LRESULT Form1::onListMessage(HWND hwnd, CheckedList which, UINT message, WPARAM wParam,
                              LPARAM lParam) {
@@ -157,11 +159,10 @@ void Form1::drawListItem(const DRAWITEMSTRUCT& item) {
   box.right = box.left + side;
   box.bottom = box.top + side;
   const bool isMarked = item.itemData == static_cast<ULONG_PTR>(marked);
-  HTHEME theme = IsAppThemed() ? OpenThemeData(item.hwndItem, L"BUTTON") : nullptr;
+  const win32::UniqueTheme theme(IsAppThemed() ? OpenThemeData(item.hwndItem, L"BUTTON") : nullptr);
   if (theme) {
-    DrawThemeBackground(theme, dc, BP_CHECKBOX,
+    DrawThemeBackground(theme.get(), dc, BP_CHECKBOX,
                         isMarked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL, &box, nullptr);
-    CloseThemeData(theme);
   } else {
     DrawFrameControl(dc, &box, DFC_BUTTON,
                      DFCS_BUTTONCHECK | DFCS_FLAT | (isMarked ? DFCS_CHECKED : 0u));

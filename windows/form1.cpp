@@ -5,9 +5,10 @@
 #include "app/startup_marks.h"
 #include "app/window_events.h"
 #include "patches/lists.h"
-#include "patches/list_events.h"
+#include "app/list_events.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
+#include "windows/window_procs.h"
 
 namespace marrowkit {
 
@@ -71,19 +72,11 @@ ClassStyle classStyleOf(const layout::Control& control) {
 
 Form1::Form1(HINSTANCE instance, FontMaker& fonts) : instance_(instance), fonts_(fonts) {}
 
-Form1::~Form1() {
-  destroy();
-  if (whiteSmoke_) DeleteObject(whiteSmoke_);
-}
+// The window and its controls go before the brush that they use.
+Form1::~Form1() { destroy(); }
 
 void Form1::destroy() {
   if (hwnd_) DestroyWindow(hwnd_);
-}
-
-Form1* Form1::of(HWND anyWindowOfTheForm) {
-  HWND root = GetAncestor(anyWindowOfTheForm, GA_ROOT);
-  return reinterpret_cast<Form1*>(GetWindowLongPtrW(root ? root : anyWindowOfTheForm,
-                                                    GWLP_USERDATA));
 }
 
 int Form1::scaleX(int v) const { return scaling::scaled({v, 0, 0, 0}, fonts_.scale()).x; }
@@ -109,7 +102,7 @@ Form1::OpenWindow Form1::create(Trainer& trainer) {
   trainer_ = &trainer;
   applyDpi(systemDpi());
   MARROWKIT_STARTUP_MARK("fonts");
-  whiteSmoke_ = CreateSolidBrush(whiteSmoke);
+  whiteSmoke_.reset(CreateSolidBrush(whiteSmoke));
 
   WNDCLASSEXW form{};
   form.cbSize = sizeof(form);
@@ -246,20 +239,13 @@ void Form1::InitializeComponent() {
 
 // ---------------------------------------------------------------- messages
 
-LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<Form1*>(create->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return self->onMessage(hwnd, message, wParam, lParam);
-}
+const WNDPROC Form1::windowProc = win32::windowProc<Form1, &Form1::onMessage>;
 
 LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NCCREATE:
+      hwnd_ = hwnd;
+      break;
     case WM_COMMAND:
       onCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
@@ -317,7 +303,7 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       PostQuitMessage(exitClosed);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      win32::forgetObject(hwnd);  // the last message this object hears from the window
       hwnd_ = nullptr;
       break;
     default:

@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/control_actions.h"
 #include "app/layout.h"
 #include "app/scaling.h"
 #include "app/trainer.h"
@@ -21,6 +22,7 @@
 #include "platform/fonts.h"
 #include "platform/window.h"
 #include "windows/list_accessible.h"
+#include "windows/unique_any.h"
 
 namespace marrowkit {
 
@@ -71,20 +73,22 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   void showErrorBox(std::string_view text) override;
 
  private:
-  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR id, DWORD_PTR self);
-  static LRESULT CALLBACK listProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR id, DWORD_PTR self);
-  static Form1* of(HWND anyWindowOfTheForm);
   // Destroys the window if it is still there; the controls go before the
   // fonts and the brush that they use.
   void destroy();
 
+  // The procedures of the form, the pages, the panels and the lists
+  // (windows/window_procs.h), each made beside the handler it calls.
+  static const WNDPROC windowProc;
+  static const WNDPROC pageProc;
+  static const SUBCLASSPROC panelProc;
+  static const SUBCLASSPROC listProc;
   // `hwnd` is the window the message was sent to: the form, or the page or
   // panel that passed on one of its children's notifications.
   LRESULT onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onPageMessage(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onPanelMessage(HWND panel, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR);
+  LRESULT onListSubclass(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR which);
   LRESULT onListMessage(HWND list, CheckedList which, UINT message, WPARAM wParam, LPARAM lParam);
   void InitializeComponent();
   // The fonts at `dpi`, their metrics and the scale that follows from them;
@@ -129,7 +133,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   HWND hwnd_ = nullptr;
   std::unordered_map<int, HWND> controls_;
   WindowFonts fonts_;
-  HBRUSH whiteSmoke_ = nullptr;
+  win32::UniqueBrush whiteSmoke_;
   HWND lastFocus_ = nullptr;
   bool started_ = false;  // the start-up has finished: activation and ticks count
   bool takingSuggestedRect_ = false;  // a DPI change is placing the window

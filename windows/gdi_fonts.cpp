@@ -4,6 +4,7 @@
 
 #include "app/layout.h"
 #include "app/scaling.h"
+#include "windows/unique_any.h"
 
 namespace marrowkit::win32 {
 
@@ -22,21 +23,20 @@ FontMaker::Font GdiFonts::make(const FontSpec& spec, int dpi) {
 // width of the letters that the toolkit measures a font by.
 FontMetrics GdiFonts::measure(Font font) {
   FontMetrics metrics;
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, hfont(font));
+  const ScreenDc screen(GetDC(nullptr));
+  HGDIOBJ old = SelectObject(screen.get(), hfont(font));
   TEXTMETRICW text{};
-  if (GetTextMetricsW(screen, &text)) {
+  if (GetTextMetricsW(screen.get(), &text)) {
     metrics.averageCharWidth = text.tmAveCharWidth;
     metrics.height = text.tmHeight;
     metrics.variablePitch = (text.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
   }
   const std::wstring letters(scaleLetters);
   SIZE extent{};
-  if (GetTextExtentPoint32W(screen, letters.c_str(), static_cast<int>(letters.size()), &extent)) {
+  if (GetTextExtentPoint32W(screen.get(), letters.c_str(), static_cast<int>(letters.size()), &extent)) {
     metrics.letterExtent = extent.cx;
   }
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  SelectObject(screen.get(), old);
   return metrics;
 }
 

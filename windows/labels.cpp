@@ -22,7 +22,7 @@ HBRUSH Form1::onColor(UINT message, HDC dc, HWND hwnd) {
   const bool onPanel = id::isPanel(GetDlgCtrlID(GetParent(hwnd)));
   if (id::isPanel(controlId) || (onPanel && message == WM_CTLCOLORBTN)) {
     SetBkColor(dc, whiteSmoke);
-    return whiteSmoke_;
+    return whiteSmoke_.get();
   }
   if (controlId == id::label4 && IsAppThemed()) {
     // Over the themed page background.

@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-#include "app/layout.h"
+#include "app/item_from_point.h"
 #include "app/list_accessibility.h"
-#include "patches/list_events.h"
+#include "app/list_events.h"
 #include "windows/screen_reader_dlls.h"
 
 namespace marrowkit::win32 {

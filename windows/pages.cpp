@@ -7,6 +7,8 @@
 #include <uxtheme.h>
 #include <vsstyle.h>
 
+#include "windows/window_procs.h"
+
 namespace marrowkit {
 
 namespace id = control_id;
@@ -32,9 +34,9 @@ void Form1::placePages() {
   RECT whole{};
   GetClientRect(tab, &whole);
   HRGN region = CreateRectRgn(0, 0, whole.right, whole.bottom);
-  HRGN hole = CreateRectRgn(display.left, display.top, display.left + width, display.top + height);
-  CombineRgn(region, region, hole, RGN_DIFF);
-  DeleteObject(hole);
+  const win32::UniqueRegion hole(
+      CreateRectRgn(display.left, display.top, display.left + width, display.top + height));
+  CombineRgn(region, region, hole.get(), RGN_DIFF);
   SetWindowRgn(tab, region, FALSE);  // the window owns the region from here on
 }
 
@@ -51,15 +53,11 @@ void Form1::showPage(int index) {
 
 // Pages and panels hand their children's notifications to the window, which
 // knows every control by its id.
-LRESULT CALLBACK Form1::pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Form1* self = of(hwnd);
+inline LRESULT Form1::onPageMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND:
-      if (self) {
-        self->paintPageBackground(hwnd, reinterpret_cast<HDC>(wParam));
-        return 1;
-      }
-      break;
+      paintPageBackground(hwnd, reinterpret_cast<HDC>(wParam));
+      return 1;
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_HSCROLL:
@@ -69,39 +67,37 @@ LRESULT CALLBACK Form1::pageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX:
-      if (self) return self->onMessage(hwnd, message, wParam, lParam);
-      break;
+      return onMessage(hwnd, message, wParam, lParam);
     default:
       break;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1::panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR self) {
+inline LRESULT Form1::onPanelMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR) {
   switch (message) {
     case WM_COMMAND:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
-      return reinterpret_cast<Form1*>(self)->onMessage(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(hwnd, panelProc, 0);
-      break;
+      return onMessage(hwnd, message, wParam, lParam);
     default:
       break;
   }
   return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+const WNDPROC Form1::pageProc =
+    win32::windowProc<Form1, &Form1::onPageMessage, win32::KeptIn::rootWindow>;
+const SUBCLASSPROC Form1::panelProc = win32::subclassProc<Form1, &Form1::onPanelMessage>;
+
 
 void Form1::paintPageBackground(HWND page, HDC dc) {
   RECT area{};
   GetClientRect(page, &area);
   if (IsAppThemed()) {
-    if (HTHEME theme = OpenThemeData(control(id::tabControl1), L"TAB")) {
-      DrawThemeBackground(theme, dc, TABP_BODY, 0, &area, nullptr);
-      CloseThemeData(theme);
+    if (const win32::UniqueTheme theme(OpenThemeData(control(id::tabControl1), L"TAB")); theme) {
+      DrawThemeBackground(theme.get(), dc, TABP_BODY, 0, &area, nullptr);
       return;
     }
   }

@@ -8,37 +8,11 @@
 #include <iterator>
 
 #include "windows/adapters.h"
+#include "windows/unique_any.h"
 
 namespace marrowkit::win32 {
 
 namespace {
-
-// One owner per handle kind, each knowing its own "no handle" value, so that
-// every path closes what it opened exactly once.
-template <HANDLE (*Empty)()>
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  ~UniqueHandle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  bool valid() const { return handle_ != Empty() && handle_ != nullptr; }
-  HANDLE get() const { return handle_; }
-  HANDLE* put() { return &handle_; }
-
- private:
-  HANDLE handle_ = Empty();
-};
-
-HANDLE noHandle() { return nullptr; }
-HANDLE invalidHandle() { return INVALID_HANDLE_VALUE; }
-
-using ProcessHandle = UniqueHandle<noHandle>;
-using TokenHandle = UniqueHandle<noHandle>;
-using SnapshotHandle = UniqueHandle<invalidHandle>;
 
 constexpr DWORD allAccess = 0x1FFFFF;
 constexpr DWORD adjustAndQuery = TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY;  // 0x28

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/layout.h"
+#include "app/control_actions.h"
 #include "app/window_events.h"
 #include "game/addresses.h"
 #include "patches/readback.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/layout.h"
+#include "app/control_actions.h"
 #include "app/trainer.h"
 #include "app/window_events.h"
 #include "hotkeys/keys.h"

@@ -1,5 +1,9 @@
 #include "app/layout.h"
 
+#include "app/control_actions.h"
+#include "app/hover.h"
+#include "app/item_from_point.h"
+
 #include <gtest/gtest.h>
 
 #include <map>

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "app/list_accessibility.h"
+#include "app/list_events.h"
 #include "app/window_events.h"
 #include "hotkeys/keys.h"
 #include "patches/heat.h"
-#include "patches/list_events.h"
+#include "patches/shown_mark.h"
 #include "support/fake_input.h"
 #include "support/fake_world.h"
 

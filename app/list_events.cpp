@@ -1,13 +1,6 @@
-#include "patches/list_events.h"
+#include "app/list_events.h"
 
 namespace marrowkit {
-
-void showMark(Session& session, CheckedList list, int index, bool mark) {
-  TrainerWindow& window = session.window;
-  const bool was = window.checked(list, index);
-  window.mirrorMark(list, index, mark);
-  if (was != mark) window.announce(list, {ListEventKind::stateChange, childOfItem(index)});
-}
 
 void selectItem(Session& session, CheckedList list, int index) {
   if (session.window.selection(list) == index) return;
