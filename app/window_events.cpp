@@ -68,6 +68,12 @@ void sliderMoved(Session& session, int controlId, SliderMove move, int position)
   setTimeOfDay(session, static_cast<float>(position), controlId == id::trackBar1 ? 0 : 1);
 }
 
+std::wstring_view pointerMoved(Session& session, CheckedList list, int item) {
+  const layout::Hover hover = layout::hoverHelp(list, item);
+  if (hover.selection >= 0 || !session.window.hasFocus(list)) selectItem(session, list, hover.selection);
+  return hover.help;
+}
+
 void changeMark(Session& session, CheckedList list, int index, bool mark) {
   if (index < 0 || index >= itemCount(list) || session.window.checked(list, index) == mark) return;
   if (list == CheckedList::trainer) {
