@@ -72,6 +72,17 @@ long hitChild(int item, bool insideList) {
   return item >= 0 ? childOfItem(item) : childSelf;
 }
 
+SelectAnswer select(Session& session, CheckedList list, long child, long flags, bool windowHasFocus) {
+  const bool item = child != childSelf;
+  if ((flags & ~(selectTakeFocus | selectTakeSelection)) != 0 || (!item && (flags & selectTakeSelection)))
+    return SelectAnswer::invalid;
+  const bool focusAsked = (flags & selectTakeFocus) != 0;
+  const bool focus = focusAsked && windowHasFocus;
+  if (item && ((flags & selectTakeSelection) || focus)) selectItem(session, list, itemOfChild(child));
+  if (focus) return SelectAnswer::takeFocus;
+  return focusAsked ? SelectAnswer::focusRefused : SelectAnswer::done;
+}
+
 bool doDefaultAction(Session& session, CheckedList list, long child) {
   if (child == childSelf || !validChild(list, child)) return false;
   markClicked(session, list, itemOfChild(child));
