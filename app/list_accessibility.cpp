@@ -73,14 +73,13 @@ long hitChild(int item, bool insideList) {
 }
 
 SelectAnswer select(Session& session, CheckedList list, long child, long flags, bool windowHasFocus) {
-  const bool item = child != childSelf;
-  if ((flags & ~(selectTakeFocus | selectTakeSelection)) != 0 || (!item && (flags & selectTakeSelection)))
-    return SelectAnswer::invalid;
   const bool focusAsked = (flags & selectTakeFocus) != 0;
   const bool focus = focusAsked && windowHasFocus;
-  if (item && ((flags & selectTakeSelection) || focus)) selectItem(session, list, itemOfChild(child));
-  if (focus) return SelectAnswer::takeFocus;
-  return focusAsked ? SelectAnswer::focusRefused : SelectAnswer::done;
+  const bool moves = (flags & selectTakeSelection) != 0;
+  if ((flags & ~(selectTakeFocus | selectTakeSelection)) != 0 || (child == childSelf && moves))
+    return SelectAnswer::invalid;
+  if (child != childSelf && (moves || focus)) selectItem(session, list, itemOfChild(child));
+  return focus ? SelectAnswer::takeFocus : focusAsked ? SelectAnswer::focusRefused : SelectAnswer::done;
 }
 
 bool doDefaultAction(Session& session, CheckedList list, long child) {
