@@ -145,7 +145,8 @@ TEST_F(Accessibility, AClickedItemHasTheFocusAndAScreenReaderCanSelectAnother) {
 
 // NVDA moves its focus with accSelect(SELFLAG_TAKEFOCUS) alone. Focus
 // follows the selection here, so the item it names becomes the selected and
-// focused one, and Space then switches that item. From the background the
+// focused one, and Space then switches that item; the mouse below the items
+// of the focused list does not take them away. From the background the
 // flag does nothing (the window's parent has no focus): the trainer is not
 // brought to the front, and reads nothing back.
 TEST_F(Accessibility, TakingTheFocusMovesItToTheItemSoThatSpaceSwitchesThatOne) {
@@ -167,6 +168,16 @@ TEST_F(Accessibility, TakingTheFocusMovesItToTheItemSoThatSpaceSwitchesThatOne) 
   EXPECT_EQ(hexOfField(child(look(id::checkedListBox1), 3), "state"), selectable | focusable | checked)
       << "Strong Rope stays as it was";
 
+  // The mouse moves the selection, and so the focus, of the focused list;
+  // below the items it leaves them where they are.
+  inspectOk({"hover", trainerTitle, list, "3"});
+  EXPECT_TRUE(eventually([] { return controlText(id::help) == std::string(trainerItemTexts[3].help); }));
+  inspectOk({"hover", trainerTitle, list, "-1"});
+  EXPECT_TRUE(eventually([] { return controlText(id::help).rfind("Thank you for choosing Marrowkit.", 0) == 0; }));
+  answer = look(id::checkedListBox1);
+  EXPECT_EQ((*answer.first("object"))["focus"], "4");
+  EXPECT_EQ((*answer.first("object"))["selection"], "4");
+
   bringToFront(gameTitle);
   for (const char* target : {"2", "0"}) {
     SCOPED_TRACE(std::string("child ") + target);
@@ -175,7 +186,7 @@ TEST_F(Accessibility, TakingTheFocusMovesItToTheItemSoThatSpaceSwitchesThatOne) 
   std::this_thread::sleep_for(500ms);  // room for an activation to show, were there one
   EXPECT_EQ(foreground().title, gameTitle) << "the trainer came to the front";
   EXPECT_EQ(status(), "Crosshair disabled!") << "the trainer read the game back";
-  EXPECT_EQ((*look(id::checkedListBox1).first("object"))["selection"], "5");
+  EXPECT_EQ((*look(id::checkedListBox1).first("object"))["selection"], "4");
 }
 
 // A late-bound client (a script, a UI test tool) reaches the same answers
