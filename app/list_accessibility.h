@@ -64,11 +64,12 @@ long hitChild(int item, bool insideList);
 inline constexpr long selectTakeFocus = 0x1;      // SELFLAG_TAKEFOCUS
 inline constexpr long selectTakeSelection = 0x2;  // SELFLAG_TAKESELECTION
 
-// A screen reader's accSelect(flags, child), `child` valid. Focus follows the selection
-// here, so an item takes the focus by becoming the selection; the list then
-// takes the keyboard focus, but only while `windowHasFocus` (the focus lies in
-// the list's window): Windows lets the flag act only where the parent already
-// has the focus, and taking it from the background would activate the window.
+// A screen reader's accSelect(flags, child) on a valid `child`. Focus follows
+// the selection here, so an item takes the focus by becoming the selection
+// first; the list then takes the keyboard focus, but only while
+// `windowHasFocus` (the focus lies in the list's window): Windows lets the
+// flag act only where the parent already has the focus, and taking it from
+// the background would activate the trainer.
 enum class SelectAnswer {
   invalid,       // E_INVALIDARG: an unknown flag, or the list itself to select
   done,          // S_OK

@@ -36,7 +36,8 @@ inline constexpr GUID iidAccessible = {0x618736E0, 0x3C3D, 0x11CF,
 // the message loop one after another; null when a DLL or a function is
 // missing or the thread is in another apartment. Tried once.
 const ScreenReaderDlls* screenReaderDlls();
-// Ends COM on this thread if screenReaderDlls() started it.
+// Lets the type information go and ends COM on this thread, if
+// screenReaderDlls() started it.
 void endScreenReaderDlls();
 
 }  // namespace marrowkit::win32
