@@ -3,6 +3,7 @@
 #include "app/control_actions.h"
 #include "app/hover.h"
 #include "app/layout.h"
+#include "app/list_events.h"
 #include "app/window_events.h"
 #include "patches/lists.h"
 
@@ -71,6 +72,16 @@ long selectionChild(const ListNow& now) {
 long hitChild(int item, bool insideList) {
   if (!insideList) return noChild;
   return item >= 0 ? childOfItem(item) : childSelf;
+}
+
+SelectAnswer select(Session& session, CheckedList list, long child, long flags, bool windowHasFocus) {
+  const bool focusAsked = (flags & selectTakeFocus) != 0;
+  const bool focus = focusAsked && windowHasFocus;
+  const bool moves = (flags & selectTakeSelection) != 0;
+  if ((flags & ~(selectTakeFocus | selectTakeSelection)) != 0 || (child == childSelf && moves))
+    return SelectAnswer::invalid;
+  if (child != childSelf && (moves || focus)) selectItem(session, list, itemOfChild(child));
+  return focus ? SelectAnswer::takeFocus : focusAsked ? SelectAnswer::focusRefused : SelectAnswer::done;
 }
 
 bool doDefaultAction(Session& session, CheckedList list, long child) {

@@ -60,6 +60,24 @@ long selectionChild(const ListNow& now);
 // `insideList` whether the point lies on the list at all.
 long hitChild(int item, bool insideList);
 
+// MSAA's selection flags (SELFLAG_*) that a list of one selection takes.
+inline constexpr long selectTakeFocus = 0x1;      // SELFLAG_TAKEFOCUS
+inline constexpr long selectTakeSelection = 0x2;  // SELFLAG_TAKESELECTION
+
+// A screen reader's accSelect(flags, child) on a valid `child`. Focus follows
+// the selection here, so an item takes the focus by becoming the selection
+// first; the list then takes the keyboard focus, but only while
+// `windowHasFocus` (the focus lies in the list's window): Windows lets the
+// flag act only where the parent already has the focus, and taking it from
+// the background would activate the trainer.
+enum class SelectAnswer {
+  invalid,       // E_INVALIDARG: an unknown flag, or the list itself to select
+  done,          // S_OK
+  takeFocus,     // S_OK once the list has taken the keyboard focus, which it is to do now
+  focusRefused,  // S_FALSE: the focus was asked for, but the window lacks it
+};
+SelectAnswer select(Session& session, CheckedList list, long child, long flags, bool windowHasFocus);
+
 // A screen reader's default action on item `child`: the toggle a click makes.
 // False (nothing done) for the list itself or an id out of range.
 bool doDefaultAction(Session& session, CheckedList list, long child);

@@ -1,6 +1,7 @@
 #include "app/window_events.h"
 
 #include "app/control_actions.h"
+#include "app/hover.h"
 #include "app/list_events.h"
 #include "hotkeys/events.h"
 #include "hotkeys/polling.h"
@@ -67,6 +68,12 @@ void sliderMoved(Session& session, int controlId, SliderMove move, int position)
   if (!bringsNewPosition(move)) return;
   if (controlId != id::trackBar1 && controlId != id::trackBar2) return;
   setTimeOfDay(session, static_cast<float>(position), controlId == id::trackBar1 ? 0 : 1);
+}
+
+std::wstring_view pointerMoved(Session& session, CheckedList list, int item) {
+  const layout::Hover hover = layout::hoverHelp(list, item);
+  if (hover.selection >= 0 || !session.window.hasFocus(list)) selectItem(session, list, hover.selection);
+  return hover.help;
 }
 
 void changeMark(Session& session, CheckedList list, int index, bool mark) {

@@ -3,6 +3,8 @@
 // toggle takes the same path as a click.
 #pragma once
 
+#include <string_view>
+
 #include "platform/input.h"
 #include "platform/session.h"
 #include "tools/editor.h"
@@ -28,6 +30,15 @@ void buttonClicked(Session& session, int controlId);
 void textChanged(Session& session, EditorMemory& editor, int controlId);
 // The user moved the slider with this control id; `position` is where it is now.
 void sliderMoved(Session& session, int controlId, SliderMove move, int position);
+
+// The pointer moved over `list`, onto item `item` (-1: below the items): the
+// hover help selects the item there (announced, app/list_events.h) and
+// gives the text for the help panel. While the list has the keyboard focus, a
+// point below the items keeps the selection: focus follows the selection here,
+// and a focused list keeps its focus on an item as Windows' own list keeps its
+// caret, so that what a screen reader last said is focused stays focused, and
+// Space still switches that item.
+std::wstring_view pointerMoved(Session& session, CheckedList list, int item);
 
 // Sets a list item's mark as a click does: the item's handler hears of the
 // change while the old mark still shows, then the mark follows. Nothing

@@ -86,9 +86,7 @@ LRESULT Form1::onListMessage(HWND hwnd, CheckedList which, UINT message, WPARAM 
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
         tracking = TrackMouseEvent(&track) != FALSE;
       }
-      const layout::Hover hover = layout::hoverHelp(which, itemAt(lParam));
-      selectItem(trainer_->session(), which, hover.selection);
-      setHelp(hover.help);
+      setHelp(pointerMoved(trainer_->session(), which, itemAt(lParam)));
       break;
     }
     case WM_MOUSELEAVE:

@@ -19,7 +19,8 @@ namespace {
 // The interface ids, here rather than from uuid.lib, which would bring more.
 constexpr GUID iidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 constexpr GUID iidDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-constexpr GUID iidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+static_assert(a11y::selectTakeFocus == SELFLAG_TAKEFOCUS && a11y::selectTakeSelection == SELFLAG_TAKESELECTION);
 
 bool answers(REFIID iid) {
   for (const GUID* known : {&iidUnknown, &iidDispatch, &iidAccessible})
@@ -71,20 +72,30 @@ class ListAccessible final : public IAccessible {
     return left;
   }
 
-  // IDispatch: screen readers call IAccessible itself; no type information.
+  // IDispatch, for late-bound clients (scripts, test tools): answered from
+  // IAccessible's own type information, as Windows' objects answer.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     if (!count) return E_POINTER;
-    *count = 0;
+    *count = dlls_.accessibleType ? 1 : 0;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info) *info = nullptr;
-    return E_NOTIMPL;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+    if (!info) return E_POINTER;
+    *info = index == 0 ? dlls_.accessibleType : nullptr;
+    if (!*info) return DISP_E_BADINDEX;
+    (*info)->AddRef();
+    return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                   UINT*) override {
-    return E_NOTIMPL;
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    ITypeInfo* type = dlls_.accessibleType;
+    return type ? type->GetIDsOfNames(names, count, ids) : E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* arguments, VARIANT* result,
+                                   EXCEPINFO* exception, UINT* wrongArgument) override {
+    ITypeInfo* type = dlls_.accessibleType;
+    return type ? type->Invoke(static_cast<IAccessible*>(this), member, flags, arguments, result, exception,
+                               wrongArgument)
+                : E_NOTIMPL;
   }
 
   // IAccessible
@@ -140,14 +151,19 @@ class ListAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT id) override {
     long at = 0;
     if (const HRESULT bad = childOf(id, at)) return bad;
-    constexpr long known = SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION;
-    // Only one item can be selected; the list itself can take the focus,
-    // but is no item to select.
-    if ((flags & ~known) != 0 || (at == a11y::childSelf && (flags & SELFLAG_TAKESELECTION)))
-      return E_INVALIDARG;
-    if (flags & SELFLAG_TAKEFOCUS) SetFocus(list_);
-    if (flags & SELFLAG_TAKESELECTION) selectItem(*session_, which_, itemOfChild(at));
-    return S_OK;
+    // This thread has the focus only while the trainer's one window is in
+    // front: it lies in the list's window then.
+    switch (a11y::select(*session_, which_, at, flags, GetFocus() != nullptr)) {
+      case a11y::SelectAnswer::invalid:
+        return E_INVALIDARG;
+      case a11y::SelectAnswer::takeFocus:
+        SetFocus(list_);
+        return S_OK;
+      case a11y::SelectAnswer::focusRefused:
+        return S_FALSE;
+      default:
+        return S_OK;
+    }
   }
   HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT id) override {
     if (!left || !top || !width || !height) return E_POINTER;

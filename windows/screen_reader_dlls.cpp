@@ -15,18 +15,33 @@ bool resolve(HMODULE module, const char* name, Function& function) {
   return function != nullptr;
 }
 
+// LIBID_Accessibility: oleacc's type library, version 1.1.
+constexpr GUID libidAccessibility = {0x1EA4DBF0, 0x3C3B, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
 // Only from the system folder: a DLL of the same name beside the trainer
-// (the game's folder, a download folder) is never loaded.
-HMODULE load(const wchar_t* name) { return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); }
+// (the game's folder, a download folder) is never loaded. By its full path,
+// since a Windows 7 without KB2533623 refuses LOAD_LIBRARY_SEARCH_SYSTEM32;
+// the altered search order looks for the DLLs that it brings along in the
+// system folder first, where all of them are. `path` holds the folder and a
+// backslash, `folder` characters.
+HMODULE load(wchar_t* path, UINT folder, const wchar_t* name) {
+  lstrcpynW(path + folder, name, static_cast<int>(MAX_PATH - folder));
+  return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
 
 }  // namespace
 
 const ScreenReaderDlls* screenReaderDlls() {
   if (tried) return comStarted ? &dlls : nullptr;
   tried = true;
-  HMODULE ole32 = load(L"ole32.dll");
-  HMODULE oleaut32 = load(L"oleaut32.dll");
-  HMODULE oleacc = load(L"oleacc.dll");
+  wchar_t path[MAX_PATH];
+  UINT folder = GetSystemDirectoryW(path, MAX_PATH);
+  // Room for the backslash and the longest name with its end.
+  if (folder == 0 || folder > MAX_PATH - 16) return nullptr;
+  path[folder++] = L'\\';
+  HMODULE ole32 = load(path, folder, L"ole32.dll");
+  HMODULE oleaut32 = load(path, folder, L"oleaut32.dll");
+  HMODULE oleacc = load(path, folder, L"oleacc.dll");
   const bool found = resolve(oleacc, "LresultFromObject", dlls.LresultFromObject) &&
                      resolve(oleacc, "AccessibleObjectFromWindow", dlls.AccessibleObjectFromWindow) &&
                      resolve(ole32, "CoInitializeEx", dlls.CoInitializeEx) &&
@@ -40,12 +55,21 @@ const ScreenReaderDlls* screenReaderDlls() {
     const HRESULT started = dlls.CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     comStarted = started == S_OK || started == S_FALSE;
   }
+  HRESULT(WINAPI * loadRegTypeLib)(REFGUID, WORD, WORD, LCID, ITypeLib**) = nullptr;
+  ITypeLib* library = nullptr;
+  if (comStarted && resolve(oleaut32, "LoadRegTypeLib", loadRegTypeLib) &&
+      SUCCEEDED(loadRegTypeLib(libidAccessibility, 1, 1, 0, &library))) {
+    library->GetTypeInfoOfGuid(iidAccessible, &dlls.accessibleType);
+    library->Release();
+  }
   return comStarted ? &dlls : nullptr;
 }
 
 void endScreenReaderDlls() {
   if (!comStarted) return;
   comStarted = false;
+  if (dlls.accessibleType) dlls.accessibleType->Release();
+  dlls.accessibleType = nullptr;
   dlls.CoUninitialize();
 }
 

@@ -2,6 +2,7 @@
 // Accessibility object got from another process (the inspector), its
 // answers for the list and every item, and its default action on the game.
 #include <string>
+#include <thread>
 
 #include "tests/support/documented_items.h"
 #include "trainer_fixture.h"
@@ -15,7 +16,8 @@ namespace id = control_id;
 constexpr unsigned roleList = 0x21;
 constexpr unsigned roleCheckButton = 0x2C;
 constexpr unsigned selected = 0x2, focused = 0x4, checked = 0x10, focusable = 0x100000, selectable = 0x200000;
-constexpr unsigned sOk = 0, sFalse = 1, eInvalidArg = 0x80070057, eNoInterface = 0x80004002;
+constexpr unsigned sOk = 0, sFalse = 1, eInvalidArg = 0x80070057, eNoInterface = 0x80004002,
+                   dispEUnknownName = 0x80020006;
 
 unsigned hexOfField(const Record& record, const std::string& name) {
   return static_cast<unsigned>(std::stoul(record[name], nullptr, 0));
@@ -139,6 +141,106 @@ TEST_F(Accessibility, AClickedItemHasTheFocusAndAScreenReaderCanSelectAnother) {
   // The list itself is no item to select; SELFLAG_ADDSELECTION (8) has no place in a list of one selection.
   EXPECT_EQ(hexOfField(*inspectOk({"accselect", trainerTitle, list, "2", "0"}).first("selected"), "hr"), eInvalidArg);
   EXPECT_EQ(hexOfField(*inspectOk({"accselect", trainerTitle, list, "8", "2"}).first("selected"), "hr"), eInvalidArg);
+}
+
+// NVDA moves its focus with accSelect(SELFLAG_TAKEFOCUS) alone. Focus
+// follows the selection here, so the item it names becomes the selected and
+// focused one, and Space then switches that item; the mouse below the items
+// of the focused list does not take them away. From the background the
+// flag does nothing (the window's parent has no focus): the trainer is not
+// brought to the front, and reads nothing back.
+TEST_F(Accessibility, TakingTheFocusMovesItToTheItemSoThatSpaceSwitchesThatOne) {
+  startGameAndTrainer();
+  bringToFront(trainerTitle);
+  const std::string list = std::to_string(id::checkedListBox1);
+  inspectOk({"listclick", trainerTitle, list, "2"});
+  ASSERT_TRUE(statusBecomes("Rope patched!"));
+
+  // SELFLAG_TAKEFOCUS (1) on "Invisible Crosshair".
+  EXPECT_EQ(hexOfField(*inspectOk({"accselect", trainerTitle, list, "1", "5"}).first("selected"), "hr"), sOk);
+  Answer answer = look(id::checkedListBox1);
+  EXPECT_EQ((*answer.first("object"))["focus"], "5");
+  EXPECT_EQ((*answer.first("object"))["selection"], "5");
+  EXPECT_EQ(hexOfField(child(answer, 5), "state"), selectable | focusable | selected | focused);
+  pressKeys({"space"});
+  EXPECT_TRUE(statusBecomes("Crosshair disabled!"));
+  EXPECT_TRUE(stateBecomes(id::checkedListBox1, 5, selectable | focusable | selected | focused | checked));
+  EXPECT_EQ(hexOfField(child(look(id::checkedListBox1), 3), "state"), selectable | focusable | checked)
+      << "Strong Rope stays as it was";
+
+  // The mouse moves the selection, and so the focus, of the focused list;
+  // below the items it leaves them where they are.
+  inspectOk({"hover", trainerTitle, list, "3"});
+  EXPECT_TRUE(eventually([] { return controlText(id::help) == std::string(trainerItemTexts[3].help); }));
+  inspectOk({"hover", trainerTitle, list, "-1"});
+  EXPECT_TRUE(eventually([] { return controlText(id::help).rfind("Thank you for choosing Marrowkit.", 0) == 0; }));
+  answer = look(id::checkedListBox1);
+  EXPECT_EQ((*answer.first("object"))["focus"], "4");
+  EXPECT_EQ((*answer.first("object"))["selection"], "4");
+
+  bringToFront(gameTitle);
+  for (const char* target : {"2", "0"}) {
+    SCOPED_TRACE(std::string("child ") + target);
+    EXPECT_EQ(hexOfField(*inspectOk({"accselect", trainerTitle, list, "1", target}).first("selected"), "hr"), sFalse);
+  }
+  std::this_thread::sleep_for(500ms);  // room for an activation to show, were there one
+  EXPECT_EQ(foreground().title, gameTitle) << "the trainer came to the front";
+  EXPECT_EQ(status(), "Crosshair disabled!") << "the trainer read the game back";
+  EXPECT_EQ((*look(id::checkedListBox1).first("object"))["selection"], "4");
+}
+
+// A late-bound client (a script, a UI test tool) reaches the same answers
+// through IDispatch: each member by its name in oleacc's type library, with
+// the DISPID that oleacc.h gives it, and the default action as a method call
+// that switches the patch as a click does.
+TEST_F(Accessibility, ALateBoundClientReachesTheMembersByNameAndCanSwitchAnItem) {
+  startGameAndTrainer();
+  const std::string list = std::to_string(id::checkedListBox1);
+  constexpr const char* method = "1";       // DISPATCH_METHOD
+  constexpr const char* propertyGet = "2";  // DISPATCH_PROPERTYGET
+  constexpr int vtI4 = 3, vtBstr = 8;
+  const auto call = [&](const char* member, const char* flags, const char* childId) {
+    Args args{"accdispatch", trainerTitle, list, member, flags};
+    if (childId) args.push_back(childId);
+    return *inspectOk(args).first("dispatch");
+  };
+  const struct {
+    int line;
+    const char* member;
+    const char* child;  // none: no argument
+    int dispid;
+    int vt;
+    std::string value;
+  } cases[] = {
+      {__LINE__, "accChildCount", nullptr, -5001, vtI4, "7"},
+      {__LINE__, "accName", "3", -5003, vtBstr, "Strong Rope"},
+      {__LINE__, "accName", "0", -5003, vtBstr, "Trainer"},
+      {__LINE__, "accDescription", "3", -5005, vtBstr, std::string(trainerItemTexts[2].help)},
+      {__LINE__, "accRole", "3", -5006, vtI4, std::to_string(roleCheckButton)},
+      {__LINE__, "accState", "3", -5007, vtI4, std::to_string(selectable | focusable)},
+      {__LINE__, "accDefaultAction", "3", -5013, vtBstr, "Check"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row at line " << c.line << ": " << c.member);
+    const Record got = call(c.member, propertyGet, c.child);
+    EXPECT_EQ(hexOfField(got, "hrcount"), sOk);
+    EXPECT_EQ(got["count"], "1") << "its type information";
+    EXPECT_EQ(hexOfField(got, "hrnames"), sOk);
+    EXPECT_EQ(got.number("dispid"), c.dispid);
+    EXPECT_EQ(hexOfField(got, "hr"), sOk);
+    EXPECT_EQ(got.number("vt"), c.vt);
+    EXPECT_EQ(got["value"], c.value);
+  }
+
+  const Record done = call("accDoDefaultAction", method, "1");
+  EXPECT_EQ(done.number("dispid"), -5018);
+  EXPECT_EQ(hexOfField(done, "hr"), sOk);
+  EXPECT_TRUE(statusBecomes("Health patched!"));
+  EXPECT_TRUE(gameBytesBecome(healthAddress, "E9 42 01 00 00 90"));
+  EXPECT_EQ(call("accState", propertyGet, "1")["value"], std::to_string(selectable | focusable | checked));
+  EXPECT_EQ(call("accDefaultAction", propertyGet, "1")["value"], "Uncheck");
+
+  EXPECT_EQ(hexOfField(call("accNoSuchMember", propertyGet, "1"), "hrnames"), dispEUnknownName);
 }
 
 TEST_F(Accessibility, TheDefaultActionTogglesThePatchAsAClickDoes) {

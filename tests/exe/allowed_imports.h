@@ -31,9 +31,11 @@ inline const AllowedImports allowedImports[] = {
     {"KERNEL32.dll", both, "newer user32 functions (DPI) where Windows has them",
      {"GetProcAddress"}},
     {"KERNEL32.dll", both, "the user's number format", {"GetLocaleInfoEx"}},
-    {"KERNEL32.dll", both, "what only screen readers need, loaded from the system folder on their first request",
-     {"LoadLibraryExW"}},
-    {"KERNEL32.dll", both, "texts: config.ini's bytes to the window's and back, the font's name",
+    {"KERNEL32.dll", both,
+     "what only screen readers need, loaded by its full path in the system folder on their first request",
+     {"GetSystemDirectoryW", "LoadLibraryExW"}},
+    {"KERNEL32.dll", both,
+     "texts: config.ini's bytes to the window's and back, the font's name, the screen readers' DLLs' paths",
      {"MultiByteToWideChar", "WideCharToMultiByte", "lstrcpynW"}},
     {"USER32.dll", both, "the window, its controls and its message loop",
      {"RegisterClassExW", "CreateWindowExW", "DefWindowProcW", "DestroyWindow", "ShowWindow",
@@ -88,7 +90,8 @@ inline const AllowedImports allowedImports[] = {
 };
 
 // What marrowkit.exe loads only when a screen reader first asks for a list's
-// object (LoadLibraryExW from the system folder, then GetProcAddress): never
+// object (LoadLibraryExW by the full path in the system folder, then
+// GetProcAddress): never
 // imported, so that a start-up without a screen reader loads none of these.
 struct LoadedOnRequest {
   std::string_view dll;
@@ -100,7 +103,8 @@ inline const LoadedOnRequest loadedOnRequest[] = {
      {"LresultFromObject", "AccessibleObjectFromWindow"}},
     {"ole32.dll", "COM on the window's thread, and a gone list's object cut off from its clients",
      {"CoInitializeEx", "CoUninitialize", "CoDisconnectObject"}},
-    {"oleaut32.dll", "the texts handed to a screen reader", {"SysAllocStringLen"}},
+    {"oleaut32.dll", "the texts handed to a screen reader, and the type information that late-bound clients ask",
+     {"SysAllocStringLen", "LoadRegTypeLib"}},
 };
 
 // What scanners take for the mark of an injector or a debugger: thread

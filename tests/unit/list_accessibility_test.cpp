@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/list_accessibility.h"
 #include "hotkeys/polling.h"
@@ -27,6 +28,8 @@ constexpr long STATE_SYSTEM_FOCUSABLE = 0x100000;
 constexpr long STATE_SYSTEM_SELECTABLE = 0x200000;
 constexpr long NAVDIR_UP = 1, NAVDIR_DOWN = 2, NAVDIR_LEFT = 3, NAVDIR_NEXT = 5, NAVDIR_PREVIOUS = 6,
                NAVDIR_FIRSTCHILD = 7, NAVDIR_LASTCHILD = 8;
+constexpr long SELFLAG_NONE = 0, SELFLAG_TAKEFOCUS = 1, SELFLAG_TAKESELECTION = 2, SELFLAG_EXTENDSELECTION = 4,
+               SELFLAG_ADDSELECTION = 8;
 constexpr long none = -1;  // the rule's "no child"
 constexpr long trainerItems = static_cast<long>(std::size(testing::documented::trainerItemTexts));
 constexpr long timeItems = static_cast<long>(std::size(testing::documented::timeItemTexts));
@@ -170,6 +173,56 @@ TEST(ListAccessibilityTest, FocusSelectionAndHitNameTheirChild) {
   EXPECT_EQ(a11y::hitChild(0, true), 1);
   EXPECT_EQ(a11y::hitChild(-1, true), 0) << "on the list below its items";
   EXPECT_EQ(a11y::hitChild(-1, false), none);
+}
+
+// accSelect on the Trainer list, "Strong Rope" (child 3) selected before.
+// SELFLAG_TAKEFOCUS on an item moves the selection there (the focus follows
+// it), and asks for the keyboard focus only while the window has it; from
+// the background it does nothing, so that the trainer is not activated.
+TEST(ListAccessibilityTest, TakingTheFocusSelectsTheItemFirstAndOnlyInAWindowThatHasTheFocus) {
+  using testing::Announced;
+  constexpr auto selection = static_cast<ListEventKind>(0x8006);  // EVENT_OBJECT_SELECTION
+  constexpr auto focus = static_cast<ListEventKind>(0x8005);      // EVENT_OBJECT_FOCUS
+  const struct {
+    int line;
+    long flags;
+    long child;
+    bool windowHasFocus;
+    bool listFocused;
+    a11y::SelectAnswer answer;
+    int selectedAfter;
+    std::vector<ListEvent> told;
+  } cases[] = {
+      {__LINE__, SELFLAG_TAKEFOCUS, 5, true, false, a11y::SelectAnswer::takeFocus, 4, {{selection, 5}}},
+      {__LINE__, SELFLAG_TAKEFOCUS, 5, true, true, a11y::SelectAnswer::takeFocus, 4, {{selection, 5}, {focus, 5}}},
+      {__LINE__, SELFLAG_TAKEFOCUS, 5, false, false, a11y::SelectAnswer::focusRefused, 2, {}},
+      {__LINE__, SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, 5, true, false, a11y::SelectAnswer::takeFocus, 4,
+       {{selection, 5}}},
+      {__LINE__, SELFLAG_TAKEFOCUS | SELFLAG_TAKESELECTION, 5, false, false, a11y::SelectAnswer::focusRefused, 4,
+       {{selection, 5}}},
+      {__LINE__, SELFLAG_TAKESELECTION, 5, false, false, a11y::SelectAnswer::done, 4, {{selection, 5}}},
+      {__LINE__, SELFLAG_TAKEFOCUS, 3, true, true, a11y::SelectAnswer::takeFocus, 2, {}},
+      // The list itself takes the focus but is no item to select.
+      {__LINE__, SELFLAG_TAKEFOCUS, 0, true, false, a11y::SelectAnswer::takeFocus, 2, {}},
+      {__LINE__, SELFLAG_TAKEFOCUS, 0, false, false, a11y::SelectAnswer::focusRefused, 2, {}},
+      {__LINE__, SELFLAG_TAKESELECTION, 0, true, false, a11y::SelectAnswer::invalid, 2, {}},
+      {__LINE__, SELFLAG_NONE, 5, true, false, a11y::SelectAnswer::done, 2, {}},
+      // A list of one selection has no range and no second selection.
+      {__LINE__, SELFLAG_TAKEFOCUS | SELFLAG_EXTENDSELECTION, 5, true, false, a11y::SelectAnswer::invalid, 2, {}},
+      {__LINE__, SELFLAG_ADDSELECTION, 5, true, false, a11y::SelectAnswer::invalid, 2, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    testing::World w;
+    w.window.select(CheckedList::trainer, 2);
+    if (c.listFocused) w.window.focusedList = CheckedList::trainer;
+    EXPECT_EQ(a11y::select(w.session, CheckedList::trainer, c.child, c.flags, c.windowHasFocus), c.answer);
+    EXPECT_EQ(w.window.selectedTrainer, c.selectedAfter);
+    std::vector<Announced> told;
+    for (const ListEvent& e : c.told) told.push_back({CheckedList::trainer, e, false});
+    EXPECT_EQ(w.window.announced, told);
+    EXPECT_TRUE(w.window.marksShown.empty()) << "selecting marks nothing";
+  }
 }
 
 TEST(ListAccessibilityTest, TheDefaultActionTogglesThroughTheItemsHandler) {

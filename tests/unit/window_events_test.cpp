@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "app/list_accessibility.h"
 #include "app/window_events.h"
 #include "hotkeys/polling.h"
 #include "support/documented_events.h"
 #include "support/documented_game.h"
+#include "support/documented_items.h"
 #include "support/fake_input.h"
 #include "support/fake_world.h"
 
@@ -284,6 +286,48 @@ TEST(WindowEventsTest, AMarkThatDoesNotChangeCallsNothing) {
   for (int index : {-1, timeItemCount}) markClicked(w.session, CheckedList::time, index);
   EXPECT_TRUE(w.game.accesses.empty());
   EXPECT_TRUE(w.window.marksShown.empty());
+}
+
+// The hover help moves the selection with the pointer; below the items it
+// clears the selection only while the list has no keyboard focus, so that a
+// focused list's focus stays on the item a screen reader last named (focus
+// follows the selection). The help panel shows the item's help or the
+// welcome text either way.
+TEST(WindowEventsTest, ThePointerBelowTheItemsKeepsTheSelectionOfAFocusedList) {
+  using testing::documented::timeItemTexts;
+  using testing::documented::trainerItemTexts;
+  constexpr std::string_view welcome = "Thank you for choosing Marrowkit.";
+  const struct {
+    int line;
+    CheckedList list;
+    bool focused;
+    int item;  // under the pointer; -1 below the items
+    int selectedAfter;
+    std::string_view help;  // the beginning of the help panel's text
+  } cases[] = {
+      {__LINE__, CheckedList::trainer, false, 4, 4, trainerItemTexts[4].help},
+      {__LINE__, CheckedList::trainer, true, 4, 4, trainerItemTexts[4].help},
+      {__LINE__, CheckedList::trainer, false, -1, -1, welcome},
+      {__LINE__, CheckedList::trainer, true, -1, 2, welcome},
+      {__LINE__, CheckedList::time, true, -1, 1, welcome},
+      {__LINE__, CheckedList::time, false, -1, -1, welcome},
+      {__LINE__, CheckedList::time, true, 0, 0, timeItemTexts[0].help},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row at line " + std::to_string(c.line));
+    World w;
+    const int before = c.list == CheckedList::trainer ? 2 : 1;
+    w.window.select(c.list, before);
+    if (c.focused) w.window.focusedList = c.list;
+
+    const std::wstring_view help = pointerMoved(w.session, c.list, c.item);
+    EXPECT_EQ(std::string(help.begin(), help.end()).substr(0, c.help.size()), c.help);
+    EXPECT_EQ(w.window.selection(c.list), c.selectedAfter);
+    if (c.selectedAfter == before) EXPECT_TRUE(w.window.announced.empty()) << "nothing moved";
+    const accessibility::ListNow now{c.list, w.window.selection(c.list), c.focused};
+    EXPECT_EQ(accessibility::focusChild(now), c.focused ? c.selectedAfter + 1 : accessibility::noChild);
+    EXPECT_TRUE(w.window.marksShown.empty()) << "hovering marks nothing";
+  }
 }
 
 TEST(WindowEventsTest, AValueBoxTakesBackTextThatIsNoNumberAndASpawnBoxTakesAny) {

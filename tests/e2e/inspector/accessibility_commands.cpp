@@ -198,6 +198,53 @@ int cmdAccSelect(const Args& a) {
   return ok;
 }
 
+// accdispatch <title> <control id> <member> <DISPATCH_* flags> [<child>]: the
+// object as a late-bound client (a script) reaches it: how many type
+// informations it has, the member's DISPID by its name (GetIDsOfNames), and
+// the member called through IDispatch::Invoke, with the child as its one
+// argument when one is given.
+int cmdAccDispatch(const Args& a) {
+  HWND window = targetControl(a);
+  if (!window) return notFound;
+  long flags = 0, id = 0;
+  if (!parseInt(a[3], flags)) return usage;
+  const bool withChild = a.size() > 4;
+  if (withChild && !parseInt(a[4], id)) return usage;
+  Com com;
+  IAccessible* object = objectOf(window);
+  if (!object) return failed;
+  UINT infos = 0;
+  const HRESULT hrCount = object->GetTypeInfoCount(&infos);
+  std::wstring name = a[2];
+  LPOLESTR names[] = {name.data()};
+  DISPID member = DISPID_UNKNOWN;
+  const GUID none{};  // IID_NULL
+  const HRESULT hrNames = object->GetIDsOfNames(none, names, 1, LOCALE_USER_DEFAULT, &member);
+  VARIANT argument = childId(id);
+  DISPPARAMS arguments{withChild ? &argument : nullptr, nullptr, withChild ? 1u : 0u, 0};
+  VARIANT result;
+  VariantInit(&result);
+  EXCEPINFO exception{};
+  UINT wrongArgument = 0;
+  const HRESULT hr = object->Invoke(member, none, LOCALE_USER_DEFAULT, static_cast<WORD>(flags), &arguments,
+                                    &result, &exception, &wrongArgument);
+  object->Release();
+  Record record("dispatch");
+  record.hex("hrcount", static_cast<unsigned long>(hrCount))
+      .field("count", static_cast<unsigned long>(infos))
+      .hex("hrnames", static_cast<unsigned long>(hrNames))
+      .field("dispid", member)
+      .hex("hr", static_cast<unsigned long>(hr))
+      .field("vt", static_cast<long>(result.vt));
+  if (result.vt == VT_I4) record.field("value", result.lVal);
+  if (result.vt == VT_BSTR) record.field("value", std::wstring(result.bstrVal, SysStringLen(result.bstrVal)));
+  VariantClear(&result);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  return ok;
+}
+
 // acchit <title> <control id> <x> <y>: the child under a point of the screen.
 int cmdAccHit(const Args& a) {
   HWND window = targetControl(a);

@@ -43,6 +43,7 @@ int cmdDpiMove(const Args& a);
 int cmdAccessible(const Args& a);
 int cmdAccDo(const Args& a);
 int cmdAccSelect(const Args& a);
+int cmdAccDispatch(const Args& a);
 int cmdAccHit(const Args& a);
 int cmdAccNav(const Args& a);
 

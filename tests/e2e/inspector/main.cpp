@@ -58,6 +58,7 @@ const Command commands[] = {
     {L"accessible", 2, cmdAccessible, "accessible <title> <control id> [<times to ask first>]"},
     {L"accdo", 3, cmdAccDo, "accdo <title> <control id> <child>"},
     {L"accselect", 4, cmdAccSelect, "accselect <title> <control id> <SELFLAG_* flags> <child>"},
+    {L"accdispatch", 4, cmdAccDispatch, "accdispatch <title> <control id> <member> <DISPATCH_* flags> [<child>]"},
     {L"acchit", 4, cmdAccHit, "acchit <title> <control id> <screen x> <screen y>"},
     {L"accnav", 4, cmdAccNav, "accnav <title> <control id> <from child> <direction>"},
 };
