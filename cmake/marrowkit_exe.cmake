@@ -25,8 +25,8 @@ endif()
 
 # No exceptions, as in the core (see CMakeLists.txt): nothing here catches one.
 if(MSVC)
-  target_compile_options(marrowkit PRIVATE /W4 /permissive- /we4530 /Zc:threadSafeInit-)
-  target_compile_options(marrowkit_core PRIVATE /Zc:threadSafeInit-)
+  target_compile_options(marrowkit PRIVATE /W4 /permissive- /we4530 /Zc:threadSafeInit- /GR-)
+  target_compile_options(marrowkit_core PRIVATE /Zc:threadSafeInit- /GR-)
   # The manifest comes from the resource file.
   target_link_options(marrowkit PRIVATE /MANIFEST:NO)
   set_property(TARGET marrowkit PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
@@ -43,9 +43,12 @@ if(MINGW)
   # source paths (in assertion texts) written relative to the checkout.
   # The program has one thread, so a function's static needs no lock around
   # its first initialisation (the library's lock brings the thread and
-  # exception runtime with it).
+  # exception runtime with it). No run-time type information either: nothing
+  # asks a type at run time (no dynamic_cast or typeid), and the descriptors
+  # of every polymorphic class brought the runtime's type-info classes, with
+  # their search code, into the exe (7.5 KB of the i686 one).
   foreach(target marrowkit marrowkit_core)
-    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections -fno-threadsafe-statics
+    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections -fno-threadsafe-statics -fno-rtti
                            "-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
     # The 32-bit build's unwind tables (.eh_frame) serve only exceptions,
     # which nothing here throws. A 64-bit build keeps its tables: Windows

@@ -64,7 +64,7 @@ inline const AllowedImports allowedImports[] = {
     {"msvcrt.dll", both, "config.ini: read, written, flushed to the disk and renamed",
      {"fopen", "fread", "fwrite", "fflush", "_fileno", "_commit", "ferror", "fclose", "rename", "remove"}},
     {"msvcrt.dll", both, "memory and strings",
-     {"malloc", "calloc", "free", "memchr", "memcmp", "memcpy", "memmove", "strcmp", "strlen", "strncmp",
+     {"malloc", "calloc", "free", "memchr", "memcmp", "memcpy", "memmove", "strlen", "strncmp",
       "wcscmp", "wcslen"}},
 
     // The C runtime's start-up and end (mingw-w64's crt2 and libmingw32),
