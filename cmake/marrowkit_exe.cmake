@@ -57,6 +57,13 @@ if(MINGW)
       target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fno-unwind-tables)
     endif()
   endforeach()
+  # The runtime's prebuilt pieces bring their tables all the same; the linker
+  # drops them (see the script).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(eh_frame_script ${CMAKE_SOURCE_DIR}/cmake/eh_frame_i686.ld)
+    target_link_options(marrowkit PRIVATE "-Wl,-T,${eh_frame_script}")
+    set_property(TARGET marrowkit APPEND PROPERTY LINK_DEPENDS ${eh_frame_script})
+  endif()
   target_link_options(marrowkit PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
   # The resource file brings its own manifest; a second one from the
   # toolchain's default-manifest.o would clash with it.
