@@ -53,8 +53,11 @@ if(MINGW)
     # The 32-bit build's unwind tables (.eh_frame) serve only exceptions,
     # which nothing here throws. A 64-bit build keeps its tables: Windows
     # itself walks the stack by them.
+    # Nor does anything walk it by frame pointers, which this target keeps by
+    # default.
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-      target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fno-unwind-tables)
+      target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables -fno-unwind-tables
+                             -fomit-frame-pointer)
     endif()
   endforeach()
   # The runtime's prebuilt pieces bring their tables all the same; the linker
@@ -65,6 +68,10 @@ if(MINGW)
     set_property(TARGET marrowkit APPEND PROPERTY LINK_DEPENDS ${eh_frame_script})
   endif()
   target_link_options(marrowkit PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
+  # Optimised at link time as one program: the core's functions are inlined
+  # into the front end's callers, and what only one caller used goes.
+  set_property(TARGET marrowkit marrowkit_core PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
+  target_link_options(marrowkit PRIVATE -Os)
   # The resource file brings its own manifest; a second one from the
   # toolchain's default-manifest.o would clash with it.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=default-manifest.o
