@@ -68,6 +68,10 @@ if(MINGW)
     set_property(TARGET marrowkit APPEND PROPERTY LINK_DEPENDS ${eh_frame_script})
   endif()
   target_link_options(marrowkit PRIVATE -s -Wl,--gc-sections -Wl,--no-insert-timestamp)
+  # Every DLL's data is reached as declared imported: without auto-import a
+  # reference that is not fails to link, so the start-up has no
+  # pseudo-relocations to patch (windows/lean_runtime.cpp).
+  target_link_options(marrowkit PRIVATE -Wl,--disable-auto-import)
   # Optimised at link time as one program: the core's functions are inlined
   # into the front end's callers, and what only one caller used goes.
   set_property(TARGET marrowkit marrowkit_core PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
