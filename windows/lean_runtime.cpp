@@ -79,6 +79,13 @@ void _pei386_runtime_relocator() {
   asm("" : "+r"(start), "+r"(end));
   if (start != end) std::abort();
 }
+
+// Called by msvcrt's math functions on a domain or range error; the
+// library's version prints the error to stderr, which a window program does
+// not have, and lets msvcrt go on as usual, as this one does. (The program
+// calls none of msvcrt's math functions.)
+struct _exception;
+int _matherr(struct _exception*) { return 0; }
 }
 
 #endif

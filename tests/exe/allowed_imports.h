@@ -80,9 +80,9 @@ inline const AllowedImports allowedImports[] = {
      {"__C_specific_handler"}},
     {"msvcrt.dll", both, "C runtime: start-up, arguments, exit and error reports",
      {"__set_app_type", "__setusermatherr", "__wgetmainargs", "__winitenv", "_amsg_exit", "_cexit", "_initterm",
-      "_onexit", "exit", "abort", "signal", "fprintf", "_errno"}},
-    {"msvcrt.dll", i686, "C runtime: start-up (32-bit names)", {"__p__commode", "__p__fmode", "__p__wcmdln", "_iob"}},
-    {"msvcrt.dll", x86_64, "C runtime: start-up (64-bit names)", {"_commode", "_fmode", "_wcmdln", "__iob_func"}},
+      "_onexit", "exit", "abort", "signal", "_errno"}},
+    {"msvcrt.dll", i686, "C runtime: start-up (32-bit names)", {"__p__commode", "__p__fmode", "__p__wcmdln"}},
+    {"msvcrt.dll", x86_64, "C runtime: start-up (64-bit names)", {"_commode", "_fmode", "_wcmdln"}},
 };
 
 // What marrowkit.exe loads only when a screen reader first asks for a list's
