@@ -83,8 +83,9 @@ int Form1::scaleX(int v) const { return scaling::scaled({v, 0, 0, 0}, fonts_.sca
 int Form1::scaleY(int v) const { return scaling::scaled({0, v, 0, 0}, fonts_.scale()).y; }
 
 HWND Form1::control(int controlId) const {
-  const auto found = controls_.find(controlId);
-  return found == controls_.end() ? nullptr : found->second;
+  for (const auto& [id, hwnd] : controls_)
+    if (id == controlId) return hwnd;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- building
@@ -193,7 +194,12 @@ HWND Form1::createControl(const layout::Control& c) {
                               r.height, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_,
                               nullptr);
-  controls_[c.id] = hwnd;
+  auto known = controls_.begin();
+  while (known != controls_.end() && known->first != c.id) ++known;
+  if (known != controls_.end())
+    known->second = hwnd;
+  else
+    controls_.emplace_back(c.id, hwnd);
   SendMessageW(hwnd, WM_SETFONT,
                reinterpret_cast<WPARAM>(win32::hfont(c.kind == layout::Kind::statusLabel ? fonts_.status()
                                                                                  : fonts_.dialog())),

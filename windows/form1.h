@@ -12,7 +12,8 @@
 #include <windows.h>
 
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/control_actions.h"
 #include "app/layout.h"
@@ -131,7 +132,9 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   Trainer* trainer_ = nullptr;
 
   HWND hwnd_ = nullptr;
-  std::unordered_map<int, HWND> controls_;
+  // Each control's window by its id: a few dozen, looked through in order (a
+  // hash table brought the library's hashing code and prime table, 1.6 KB).
+  std::vector<std::pair<int, HWND>> controls_;
   WindowFonts fonts_;
   win32::UniqueBrush whiteSmoke_;
   HWND lastFocus_ = nullptr;

@@ -19,6 +19,7 @@
 // again, the link fails with duplicate symbols instead of quietly growing the
 // executable.
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>  // defines __GLIBCXX__ when the library is GNU's
 #include <new>
@@ -58,5 +59,33 @@ void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+// The start-up's pseudo-relocations: references to a DLL's data that code
+// reaches without declaring it imported, which the linker would list for the
+// C runtime to patch at every start. The exe is linked without them
+// (--disable-auto-import: such a reference is a link error), so the list is
+// empty and the library's relocator, with its section search, its error
+// reports and its page unprotecting, had nothing to do. Should a list come
+// back all the same, the program ends at start rather than run unpatched.
+extern "C" {
+extern char __RUNTIME_PSEUDO_RELOC_LIST__[];
+extern char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
+
+void _pei386_runtime_relocator() {
+  auto start = reinterpret_cast<std::uintptr_t>(__RUNTIME_PSEUDO_RELOC_LIST__);
+  auto end = reinterpret_cast<std::uintptr_t>(__RUNTIME_PSEUDO_RELOC_LIST_END__);
+  // Two symbols of the linker, at one address when the list is empty; the
+  // compiler must not take them for two objects that cannot share one.
+  asm("" : "+r"(start), "+r"(end));
+  if (start != end) std::abort();
+}
+
+// Called by msvcrt's math functions on a domain or range error; the
+// library's version prints the error to stderr, which a window program does
+// not have, and lets msvcrt go on as usual, as this one does. (The program
+// calls none of msvcrt's math functions.)
+struct _exception;
+int _matherr(struct _exception*) { return 0; }
+}
 
 #endif

@@ -66,15 +66,13 @@ inline const AllowedImports allowedImports[] = {
     {"msvcrt.dll", both, "config.ini: read, written, flushed to the disk and renamed",
      {"fopen", "fread", "fwrite", "fflush", "_fileno", "_commit", "ferror", "fclose", "rename", "remove"}},
     {"msvcrt.dll", both, "memory and strings",
-     {"malloc", "calloc", "free", "memchr", "memcmp", "memcpy", "memmove", "strcmp", "strlen", "strncmp",
-      "wcscmp", "wcslen"}},
+     {"malloc", "calloc", "free", "memchr", "memcmp", "memcpy", "memmove", "strlen", "wcscmp",
+      "wcslen"}},
 
     // The C runtime's start-up and end (mingw-w64's crt2 and libmingw32),
     // which every program of this compiler carries.
     {"KERNEL32.dll", both, "C runtime: start-up (Sleep also paces the retried rename of config.ini)",
      {"GetStartupInfoW", "SetUnhandledExceptionFilter", "Sleep", "GetLastError"}},
-    {"KERNEL32.dll", both, "C runtime: relocations of data imported by address, fixed up at start",
-     {"VirtualProtect", "VirtualQuery"}},
     {"KERNEL32.dll", both, "C runtime: its list of thread-local destructors",
      {"InitializeCriticalSection", "DeleteCriticalSection", "EnterCriticalSection", "LeaveCriticalSection",
       "TlsGetValue"}},
@@ -84,9 +82,9 @@ inline const AllowedImports allowedImports[] = {
      {"__C_specific_handler"}},
     {"msvcrt.dll", both, "C runtime: start-up, arguments, exit and error reports",
      {"__set_app_type", "__setusermatherr", "__wgetmainargs", "__winitenv", "_amsg_exit", "_cexit", "_initterm",
-      "_onexit", "exit", "abort", "signal", "fprintf", "vfprintf", "_errno"}},
-    {"msvcrt.dll", i686, "C runtime: start-up (32-bit names)", {"__p__commode", "__p__fmode", "__p__wcmdln", "_iob"}},
-    {"msvcrt.dll", x86_64, "C runtime: start-up (64-bit names)", {"_commode", "_fmode", "_wcmdln", "__iob_func"}},
+      "_onexit", "exit", "abort", "signal", "_errno"}},
+    {"msvcrt.dll", i686, "C runtime: start-up (32-bit names)", {"__p__commode", "__p__fmode", "__p__wcmdln"}},
+    {"msvcrt.dll", x86_64, "C runtime: start-up (64-bit names)", {"_commode", "_fmode", "_wcmdln"}},
 };
 
 // What marrowkit.exe loads only when a screen reader first asks for a list's

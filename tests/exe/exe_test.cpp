@@ -85,6 +85,53 @@ TEST_F(BuiltTrainer, HeaderAsksForAslrDepAndTerminalServerAwareness) {
   EXPECT_GT(exe->relocationsSize, 0u);
 }
 
+// The unwind tables. The 32-bit start-up (crtbegin.o) hands the start of
+// .eh_frame to a shared libgcc when one is loaded in the process, and that
+// reads the records one after another up to a zero length: whatever the
+// linker keeps there must be such a chain, each FDE naming a CIE before it.
+// The 64-bit build keeps the tables that Windows walks its stack by.
+TEST_F(BuiltTrainer, UnwindTablesAreAWellFormedChainOrWindowsOwn) {
+  if (exe->machine == machineAmd64) {
+    const SectionData* pdata = exe->section(".pdata");
+    ASSERT_NE(pdata, nullptr);
+    EXPECT_FALSE(pdata->data.empty());
+    return;
+  }
+  const SectionData* table = exe->section(".eh_fram");  // the header keeps eight characters
+  ASSERT_NE(table, nullptr) << "crtbegin.o's start-up names .eh_frame";
+  const std::vector<std::uint8_t>& bytes = table->data;
+  const auto word = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+  };
+  std::set<std::size_t> cies;
+  std::size_t at = 0;
+  bool ended = false;
+  int fdes = 0;
+  while (at + 4 <= bytes.size()) {
+    const std::uint32_t length = word(at);
+    if (length == 0) {
+      ended = true;
+      break;
+    }
+    ASSERT_NE(length, 0xFFFFFFFFu) << "a 64-bit length in a 32-bit table, at " << at;
+    ASSERT_GE(length, 4u) << "at " << at;
+    ASSERT_LE(length, bytes.size() - at - 4) << "a record past the section's end, at " << at;
+    const std::uint32_t id = word(at + 4);
+    if (id == 0) {
+      cies.insert(at);
+    } else {
+      ++fdes;
+      EXPECT_LE(id, at + 4) << "an FDE's CIE before the section, at " << at;
+      if (id <= at + 4) EXPECT_TRUE(cies.count(at + 4 - id)) << "an FDE whose CIE pointer meets no CIE, at " << at;
+    }
+    at += 4 + length;
+  }
+  EXPECT_TRUE(ended) << "no zero-length end mark: a reader would run past the table";
+  EXPECT_GT(fdes, 0);
+}
+
 // "DLL!function", the DLL in upper case (the linker writes KERNEL32.dll but
 // COMCTL32.DLL), an ordinal as "#n".
 std::string importName(std::string_view dll, std::string_view function) {

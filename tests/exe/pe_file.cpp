@@ -1,5 +1,6 @@
 #include "pe_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -148,6 +149,12 @@ std::vector<const Resource*> PeFile::find(const ResourceKey& type, const Resourc
   return found;
 }
 
+const SectionData* PeFile::section(const std::string& name) const {
+  for (const SectionData& s : sections)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
 std::vector<const Resource*> PeFile::ofType(const ResourceKey& type) const {
   std::vector<const Resource*> found;
   for (const Resource& r : resources)
@@ -188,6 +195,13 @@ PeFile parse(const std::vector<std::uint8_t>& bytes) {
     const std::size_t s = sections + 40 * std::size_t{i};
     image.sections.push_back({file.at<std::uint32_t>(s + 12), file.at<std::uint32_t>(s + 8),
                               file.at<std::uint32_t>(s + 20), file.at<std::uint32_t>(s + 16)});
+    const Section& read = image.sections.back();
+    SectionData data;
+    for (std::size_t c = 0; c < 8 && file.at<char>(s + c) != '\0'; ++c) data.name += file.at<char>(s + c);
+    data.virtualAddress = read.virtualAddress;
+    data.data = file.slice(read.rawOffset, std::min(read.rawSize, read.virtualSize));
+    data.data.resize(read.virtualSize, 0);
+    out.sections.push_back(std::move(data));
   }
 
   constexpr std::uint32_t importDirectory = 1;

@@ -41,6 +41,15 @@ struct Import {
   int ordinal = -1;
 };
 
+// One section of the image: its name as the header holds it (at most eight
+// characters), its address relative to the image base, and its bytes as the
+// loader maps them (the file's data, then zeros up to the virtual size).
+struct SectionData {
+  std::string name;
+  std::uint32_t virtualAddress = 0;
+  std::vector<std::uint8_t> data;
+};
+
 struct PeFile {
   std::uint16_t machine = 0;
   std::uint16_t characteristics = 0;     // of the file header
@@ -50,6 +59,9 @@ struct PeFile {
   std::uint32_t relocationsSize = 0;     // size of the base relocation directory
   std::vector<Resource> resources;
   std::vector<Import> imports;           // in the order of the import directory
+  std::vector<SectionData> sections;     // in the order of the section table
+
+  const SectionData* section(const std::string& name) const;
 
   // The resources of one type and name, in whatever language.
   std::vector<const Resource*> find(const ResourceKey& type, const ResourceKey& name) const;
