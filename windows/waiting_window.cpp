@@ -6,6 +6,7 @@ namespace {
 
 constexpr wchar_t waitingClass[] = L"MarrowkitWaiting";
 constexpr UINT_PTR pauseTimerId = 1;
+constexpr int textId = 1;
 constexpr int quitButtonId = 2;
 
 // One sign per process: the window procedure finds it here.
@@ -57,7 +58,8 @@ void WaitingWindow::show() {
       reinterpret_cast<WPARAM>(font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   HWND text = CreateWindowExW(0, L"STATIC", L"Waiting for Just Cause 2\u2026",
                               WS_CHILD | WS_VISIBLE | SS_NOPREFIX, px(12), px(12), px(226),
-                              px(20), hwnd_, nullptr, instance_, nullptr);
+                              px(20), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(textId)),
+                              instance_, nullptr);
   HWND quit = CreateWindowExW(0, L"BUTTON", L"Quit", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                               px(160), px(40), px(78), px(24), hwnd_,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(quitButtonId)),
