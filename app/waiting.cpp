@@ -85,4 +85,19 @@ bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime
   return true;
 }
 
+int showCommandWithoutActivation(int showCommand) {
+  // Windows' numbers (winuser.h): the core does not include it.
+  constexpr int showMinimized = 2, showNoActivate = 4, minimize = 6, showMinNoActive = 7,
+                forceMinimize = 11;
+  switch (showCommand) {
+    case showMinimized:
+    case minimize:
+    case showMinNoActive:
+    case forceMinimize:
+      return showMinNoActive;
+    default:
+      return showNoActivate;
+  }
+}
+
 }  // namespace marrowkit

@@ -34,4 +34,11 @@ bool asksToWait(std::wstring_view arguments);
 // so. Returns false when it ended the process.
 bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime);
 
+// How the main window is shown after a wait: as the shortcut asks (its
+// show command, Windows' SW_* number), minimised or not, but never
+// activated, so that a game in front, maybe in full screen, keeps the
+// keyboard and with it the hotkeys. SW_SHOWMINNOACTIVE for every minimised
+// form, SW_SHOWNOACTIVATE for all others.
+int showCommandWithoutActivation(int showCommand);
+
 }  // namespace marrowkit
