@@ -14,8 +14,9 @@ WaitingWindow* shown = nullptr;
 
 }  // namespace
 
-// Not the main window and not its title ("Marrowkit v3.05b1" is looked up by
-// exact title, also by the launcher script): the taskbar shows "Marrowkit".
+// Not the main window and not its title: "Marrowkit v3.05b1" is looked up by
+// exact title, and must name the window of a trainer that is attached. The
+// taskbar shows "Marrowkit".
 void WaitingWindow::show() {
   shown = this;
   WNDCLASSEXW windowClass{};
