@@ -64,7 +64,9 @@ bool asksToWait(std::wstring_view arguments) {
 }
 
 bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime) {
-  sign.show();
+  // Shown only once there is something to wait for: started in the map, the
+  // trainer comes up as it does without the option, with no sign flashing.
+  bool signShown = false;
   ProcessId found = 0;
   for (;;) {
     const ProcessId pid = FindProcess(processes);
@@ -75,6 +77,8 @@ bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime
     }
     found = pid;
     if (pid != 0 && lookAtChain(processes, pid) != Look::notYet) break;
+    if (!signShown) sign.show();
+    signShown = true;
     if (!sign.pause(waitLookIntervalMs)) {
       sign.hide();
       lifetime.exitProcess(exitGameNotRunning);

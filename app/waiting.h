@@ -28,7 +28,7 @@ bool asksToWait(std::wstring_view arguments);
 // it would have on a loaded game. Each look takes one process snapshot and,
 // with the game there, opens it for the two reads and closes it again; looks
 // are `waitLookIntervalMs` apart (the sign's pause). Nothing is written and
-// no box is shown. A game found that goes away (or is replaced by another
+// no box is shown; the sign is up from the first pause on. A game found that goes away (or is replaced by another
 // one) ends the process with 25; the player's stop ends it with 5. When the
 // game cannot be opened at all, the start-up runs too, so that its box says
 // so. Returns false when it ended the process.

@@ -197,12 +197,13 @@ TEST_F(WaitingTest, LooksOnceASecondUntilBothLinksAreSetWritingNothing) {
   EXPECT_EQ(game.reads.back().address, testing::firstLink + secondLinkOffset);
 }
 
-TEST_F(WaitingTest, ALoadedGameIsTakenAtTheFirstLookWithoutAPause) {
+// Started in the map, the trainer comes up as it does without the option.
+TEST_F(WaitingTest, ALoadedGameIsTakenAtTheFirstLookWithoutAPauseOrASign) {
   setFirstLink();
   setSecondLink();
   EXPECT_TRUE(waitForGame(processes, sign, lifetime));
   EXPECT_TRUE(sign.pauses.empty());
-  EXPECT_EQ(sign.events, (std::vector<std::string>{"show", "hide"}));
+  EXPECT_EQ(sign.events, std::vector<std::string>{"hide"}) << "no sign flashes up";
 }
 
 // Reads that fail (a game still mapping its memory) are a map not loaded
