@@ -112,6 +112,16 @@ TEST_F(Waiting, NoBoxNoWriteUntilTheMapThenTheDocumentedStartUp) {
   EXPECT_EQ(trainerExitCode(), 25);
 }
 
+// Started in the map, it comes up at once, as without the option.
+TEST_F(Waiting, InTheMapItStartsAtOnce) {
+  startGame();
+  launchTrainer({"--wait"});
+  ASSERT_TRUE(eventually([&] { return trainer->exitCode() || windowTree(trainerTitle).found; }, 5s));
+  ASSERT_FALSE(trainer->exitCode());
+  ASSERT_TRUE(statusBecomes("3rd injection complete!!"));
+  EXPECT_EQ(trainersWindows().windows, std::vector<std::string>{"Form1 \"Marrowkit v3.05b1\""});
+}
+
 TEST_F(Waiting, TheGameEndingBeforeItsMapEndsWith25WithoutABox) {
   startGame({"--no-world"});
   launchTrainer({"/wait"});
