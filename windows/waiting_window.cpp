@@ -1,0 +1,126 @@
+#include "windows/waiting_window.h"
+
+namespace marrowkit::win32 {
+
+namespace {
+
+constexpr wchar_t waitingClass[] = L"MarrowkitWaiting";
+constexpr UINT_PTR pauseTimerId = 1;
+constexpr int textId = 1;
+constexpr int quitButtonId = 2;
+
+// One sign per process: the window procedure finds it here.
+WaitingWindow* shown = nullptr;
+
+}  // namespace
+
+// Not the main window and not its title: "Marrowkit v3.05b1" is looked up by
+// exact title, and must name the window of a trainer that is attached. The
+// taskbar shows "Marrowkit".
+void WaitingWindow::show() {
+  shown = this;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = instance_;
+  windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(103));
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = waitingClass;
+  RegisterClassExW(&windowClass);
+
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+
+  // A small window in the corner above the taskbar, in front of the others,
+  // never activated (WS_EX_NOACTIVATE, shown with SWP_NOACTIVATE) yet on the
+  // taskbar (WS_EX_APPWINDOW), so that a player can find it and stop it.
+  // Sizes at 96 DPI: the window's client area, then its two controls.
+  struct Part {
+    const wchar_t* className;
+    const wchar_t* text;
+    DWORD style;
+    int id;
+    int x, y, width, height;
+  };
+  constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+  static const Part parts[] = {
+      {waitingClass, L"Marrowkit", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 250, 74},
+      {L"STATIC", L"Waiting for Just Cause 2\u2026", child | SS_NOPREFIX, textId, 12, 12, 226, 20},
+      {L"BUTTON", L"Quit", child | BS_PUSHBUTTON, quitButtonId, 160, 40, 78, 24},
+  };
+  constexpr DWORD exStyle = WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_APPWINDOW;
+
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+  for (const Part& part : parts) {
+    RECT r{part.x * dpi / 96, part.y * dpi / 96, (part.x + part.width) * dpi / 96,
+           (part.y + part.height) * dpi / 96};
+    if (!hwnd_) {
+      AdjustWindowRectEx(&r, part.style, FALSE, exStyle);
+      RECT work{0, 0, r.right - r.left, r.bottom - r.top};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      const int margin = 16 * dpi / 96;
+      r = {work.right - (r.right - r.left) - margin, work.bottom - (r.bottom - r.top) - margin,
+           work.right - margin, work.bottom - margin};
+    }
+    HWND made = CreateWindowExW(hwnd_ ? 0 : exStyle, part.className, part.text, part.style, r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, hwnd_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), instance_,
+                                nullptr);
+    if (!hwnd_) {
+      hwnd_ = made;
+      if (!hwnd_) return;  // the pauses still pass; only the sign is missing
+    } else {
+      SendMessageW(made, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    }
+  }
+  // ShowWindow could take the shortcut's own show command for the first
+  // window of the process; this shows it as it is, without activating it.
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+bool WaitingWindow::pause(int milliseconds) {
+  if (!hwnd_) {
+    Sleep(static_cast<DWORD>(milliseconds));
+    return true;
+  }
+  // The window's own timer ends the pause; meanwhile its messages (the Quit
+  // button, the close box, painting) are handled.
+  SetTimer(hwnd_, pauseTimerId, static_cast<UINT>(milliseconds), nullptr);
+  MSG message;
+  while (!quit_ && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER && message.hwnd == hwnd_ && message.wParam == pauseTimerId) {
+      KillTimer(hwnd_, pauseTimerId);
+      return true;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  KillTimer(hwnd_, pauseTimerId);
+  return false;
+}
+
+void WaitingWindow::hide() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  hwnd_ = nullptr;
+  if (font_) DeleteObject(font_);
+  font_ = nullptr;
+}
+
+LRESULT CALLBACK WaitingWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool quits = (message == WM_COMMAND && LOWORD(wParam) == quitButtonId) || message == WM_CLOSE;
+  if (quits && shown) {
+    shown->quit_ = true;
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace marrowkit::win32
