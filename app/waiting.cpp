@@ -90,9 +90,7 @@ bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime
 }
 
 int showCommandWithoutActivation(int showCommand) {
-  // Windows' numbers (winuser.h): the core does not include it.
-  constexpr int showMinimized = 2, showNoActivate = 4, minimize = 6, showMinNoActive = 7,
-                forceMinimize = 11;
+  using namespace show_command;
   switch (showCommand) {
     case showMinimized:
     case minimize:

@@ -41,4 +41,11 @@ bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime
 // form, SW_SHOWNOACTIVATE for all others.
 int showCommandWithoutActivation(int showCommand);
 
+// The show commands it reads and gives, Windows' SW_* numbers (the core does
+// not include winuser.h; windows/win32_values.cpp holds them against it).
+namespace show_command {
+inline constexpr int showMinimized = 2, showNoActivate = 4, minimize = 6, showMinNoActive = 7,
+                     forceMinimize = 11;
+}  // namespace show_command
+
 }  // namespace marrowkit

@@ -9,6 +9,7 @@
 #include <oleacc.h>
 
 #include "app/list_accessibility.h"
+#include "app/waiting.h"
 #include "app/window_events.h"
 #include "platform/window.h"
 
@@ -30,6 +31,12 @@ constexpr bool is(ListEventKind kind, DWORD event) { return static_cast<DWORD>(k
 static_assert(is(ListEventKind::focus, EVENT_OBJECT_FOCUS));
 static_assert(is(ListEventKind::selection, EVENT_OBJECT_SELECTION));
 static_assert(is(ListEventKind::stateChange, EVENT_OBJECT_STATECHANGE));
+
+static_assert(show_command::showMinimized == SW_SHOWMINIMIZED);
+static_assert(show_command::showNoActivate == SW_SHOWNOACTIVATE);
+static_assert(show_command::minimize == SW_MINIMIZE);
+static_assert(show_command::showMinNoActive == SW_SHOWMINNOACTIVE);
+static_assert(show_command::forceMinimize == SW_FORCEMINIMIZE);
 
 namespace a11y = accessibility;
 static_assert(a11y::childSelf == CHILDID_SELF);
