@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "app/layout.h"
+#include "app/paged_window.h"
 #include "app/scaling.h"
 #include "app/trainer.h"
 #include "app/window_fonts.h"
@@ -49,9 +50,13 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
     bool started_;
   };
 
-  // Builds the window (not yet shown) and runs the trainer's start-up; the
-  // trainer writes to this window.
+  // What the trainer writes to: this window, which keeps what goes to a
+  // page not built yet until the page is built.
+  TrainerWindow& trainerWindow() { return paged_; }
+  // Builds the window (not yet shown) with its first page and runs the
+  // trainer's start-up; the trainer writes to trainerWindow().
   [[nodiscard]] OpenWindow create(Trainer& trainer);
+  // Shows the window; its other pages are built right after it has painted.
   void show(int showCommand);
   HWND handle() const { return hwnd_; }
 
@@ -99,6 +104,11 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   bool onGetDpiScaledSize(int dpi, SIZE& size);
   RECT frameFor(int clientWidth, int clientHeight, int dpi) const;
   HWND createControl(const layout::Control& control);
+  void buildControl(const layout::Control& control);
+  // Builds a page not built yet, with what the trainer wrote to it meanwhile.
+  void buildPage(Page page);
+  // The list's and the panels' handlers, for a control that exists.
+  void attachHandlers(const layout::Control& control);
   void placePages();
   void showPage(int index);
   void onCommand(int id, int code);
@@ -135,6 +145,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   bool takingSuggestedRect_ = false;  // a DPI change is placing the window
   bool trackingLeave_[2] = {false, false};
   win32::ListAccessibility accessibility_;  // the lists' objects for screen readers
+  PagedWindow paged_{*this};
 };
 
 }  // namespace marrowkit

@@ -1,5 +1,5 @@
 // Keys, the window in front, sounds and the end of the process through user32,
-// winmm and kernel32.
+// winmm (loaded on the first sound) and kernel32.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -33,11 +33,21 @@ ForegroundWindow ForegroundDesktop::foreground() {
 
 ProcessId ForegroundDesktop::ownProcess() { return GetCurrentProcessId(); }
 
+// winmm comes at the first sound, from the system folder only: loaded at
+// start, it and the DLLs it brings (ole32, combase, rpcrt4, msacm32 under
+// Wine) held the window back, and many a run plays no sound at all.
 void ResourceSound::play(const char* resourceName) {
+  using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+  static const auto playSound = [] {
+    HMODULE winmm = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    FARPROC found = winmm ? GetProcAddress(winmm, "PlaySoundW") : nullptr;
+    return reinterpret_cast<PlaySoundFn>(reinterpret_cast<void (*)()>(found));
+  }();
+  if (!playSound) return;  // a sound that cannot be played is not heard
   // Resource names are plain ASCII ("beep", "clack").
   const std::string narrow(resourceName);
   const std::wstring name(narrow.begin(), narrow.end());
-  PlaySoundW(name.c_str(), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
+  playSound(name.c_str(), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
 }
 
 void ProcessLifetime::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }

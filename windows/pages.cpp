@@ -39,6 +39,8 @@ void Form1::placePages() {
 }
 
 void Form1::showPage(int index) {
+  // Chosen before the pages were built: this one is built now.
+  buildPage(static_cast<Page>(index));
   HWND focus = GetFocus();
   for (int i = 0; i < layout::pageCount; ++i) {
     HWND page = control(layout::pageIds[i]);

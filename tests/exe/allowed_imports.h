@@ -31,7 +31,7 @@ inline const AllowedImports allowedImports[] = {
     {"KERNEL32.dll", both, "newer user32 functions (DPI) where Windows has them",
      {"GetProcAddress"}},
     {"KERNEL32.dll", both, "the user's number format", {"GetLocaleInfoEx"}},
-    {"KERNEL32.dll", both, "what only screen readers need, loaded from the system folder on their first request",
+    {"KERNEL32.dll", both, "what only screen readers and the sounds need, loaded from the system folder on their first request",
      {"LoadLibraryExW"}},
     {"KERNEL32.dll", both, "texts: config.ini's bytes to the window's and back, the font's name",
      {"MultiByteToWideChar", "WideCharToMultiByte", "lstrcpynW"}},
@@ -40,7 +40,7 @@ inline const AllowedImports allowedImports[] = {
       "UpdateWindow", "GetMessageW", "TranslateMessage", "DispatchMessageW", "IsDialogMessageW",
       "PostQuitMessage", "SendMessageW", "SetWindowTextW", "GetWindowTextW", "GetWindowTextLengthW",
       "GetDlgCtrlID", "GetParent", "GetAncestor", "IsChild", "IsWindowVisible", "GetFocus", "SetFocus",
-      "LoadCursorW", "LoadIconW", "LoadImageW", "MessageBoxW", "SetTimer", "KillTimer",
+      "PostMessageW", "LoadCursorW", "LoadIconW", "LoadImageW", "MessageBoxW", "SetTimer", "KillTimer",
       "TrackMouseEvent"}},
     {"USER32.dll", i686, "the window's own data (32-bit names)", {"GetWindowLongW", "SetWindowLongW"}},
     {"USER32.dll", x86_64, "the window's own data (64-bit names)", {"GetWindowLongPtrW", "SetWindowLongPtrW"}},
@@ -60,7 +60,6 @@ inline const AllowedImports allowedImports[] = {
      {"InitCommonControlsEx", "SetWindowSubclass", "DefSubclassProc", "RemoveWindowSubclass"}},
     {"UxTheme.dll", both, "the visual style of the check boxes and tab pages",
      {"IsAppThemed", "OpenThemeData", "DrawThemeBackground", "CloseThemeData"}},
-    {"WINMM.dll", both, "the confirmation sounds", {"PlaySoundW"}},
     {"msvcrt.dll", both, "config.ini: read, written, flushed to the disk and renamed",
      {"fopen", "fread", "fwrite", "fflush", "_fileno", "_commit", "ferror", "fclose", "rename", "remove"}},
     {"msvcrt.dll", both, "memory and strings",
@@ -87,9 +86,10 @@ inline const AllowedImports allowedImports[] = {
     {"msvcrt.dll", x86_64, "C runtime: start-up (64-bit names)", {"_commode", "_fmode", "_wcmdln", "__iob_func"}},
 };
 
-// What marrowkit.exe loads only when a screen reader first asks for a list's
-// object (LoadLibraryExW from the system folder, then GetProcAddress): never
-// imported, so that a start-up without a screen reader loads none of these.
+// What marrowkit.exe loads only on request (LoadLibraryExW from the system
+// folder, then GetProcAddress): the screen readers' DLLs when one first asks
+// for a list's object, winmm with the first sound. Never imported, so that a
+// start-up loads none of these.
 struct LoadedOnRequest {
   std::string_view dll;
   std::string_view purpose;
@@ -101,6 +101,7 @@ inline const LoadedOnRequest loadedOnRequest[] = {
     {"ole32.dll", "COM on the window's thread, and a gone list's object cut off from its clients",
      {"CoInitializeEx", "CoUninitialize", "CoDisconnectObject"}},
     {"oleaut32.dll", "the texts handed to a screen reader", {"SysAllocStringLen"}},
+    {"winmm.dll", "the confirmation sounds, loaded when the first one plays", {"PlaySoundW"}},
 };
 
 // What scanners take for the mark of an injector or a debugger: thread
