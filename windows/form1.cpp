@@ -92,8 +92,8 @@ int Form1::scaleX(int v) const { return scaling::scaled({v, 0, 0, 0}, fonts_.sca
 int Form1::scaleY(int v) const { return scaling::scaled({0, v, 0, 0}, fonts_.scale()).y; }
 
 HWND Form1::control(int controlId) const {
-  const auto found = controls_.find(controlId);
-  return found == controls_.end() ? nullptr : found->second;
+  const layout::Control* found = layout::findControl(controlId);
+  return found ? controls_[static_cast<std::size_t>(found - layout::controls().data())] : nullptr;
 }
 
 // ---------------------------------------------------------------- building
@@ -211,7 +211,7 @@ HWND Form1::createControl(const layout::Control& c) {
                               r.height, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_,
                               nullptr);
-  controls_[c.id] = hwnd;
+  controls_[static_cast<std::size_t>(&c - layout::controls().data())] = hwnd;  // c: a row of the table
   SendMessageW(hwnd, WM_SETFONT,
                reinterpret_cast<WPARAM>(win32::hfont(c.kind == layout::Kind::statusLabel ? fonts_.status()
                                                                                  : fonts_.dialog())),

@@ -12,7 +12,7 @@
 #include <windows.h>
 
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "app/layout.h"
 #include "app/paged_window.h"
@@ -137,7 +137,8 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   Trainer* trainer_ = nullptr;
 
   HWND hwnd_ = nullptr;
-  std::unordered_map<int, HWND> controls_;
+  // By the control's row in the layout's table; null until it is built.
+  std::vector<HWND> controls_ = std::vector<HWND>(layout::controls().size());
   WindowFonts fonts_;
   HBRUSH whiteSmoke_ = nullptr;
   HWND lastFocus_ = nullptr;

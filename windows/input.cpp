@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <string>
+#include <iterator>
 
 #include "windows/adapters.h"
 
@@ -44,10 +44,10 @@ void ResourceSound::play(const char* resourceName) {
     return reinterpret_cast<PlaySoundFn>(reinterpret_cast<void (*)()>(found));
   }();
   if (!playSound) return;  // a sound that cannot be played is not heard
-  // Resource names are plain ASCII ("beep", "clack").
-  const std::string narrow(resourceName);
-  const std::wstring name(narrow.begin(), narrow.end());
-  playSound(name.c_str(), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
+  // Resource names are short plain ASCII ("beep", "clack").
+  wchar_t name[16] = {};
+  for (std::size_t i = 0; i + 1 < std::size(name) && resourceName[i]; ++i) name[i] = static_cast<wchar_t>(resourceName[i]);
+  playSound(name, GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
 }
 
 void ProcessLifetime::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }
