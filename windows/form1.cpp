@@ -18,7 +18,8 @@ namespace id = control_id;
 constexpr wchar_t formClass[] = L"Form1";
 constexpr wchar_t pageClass[] = L"MarrowkitTabPage";
 constexpr UINT_PTR updateTimerId = 1;
-// Posted once the window has painted: the pages after the first are built.
+// Posted as the window shows, and so handled once it has painted: the pages
+// after the first are built.
 constexpr UINT buildPagesMessage = WM_APP + 1;
 constexpr int iconGroup = 103;
 // Sent by Windows 10 1703 and later before WM_DPICHANGED; the headers declare
