@@ -96,7 +96,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   // controls already built take the new fonts.
   void applyDpi(int dpi);
   void useFonts(WindowFonts::Font dialog, WindowFonts::Font status) override;
-  // Moves and sizes every control to the current scale.
+  // Moves and sizes every control built so far to the current scale.
   void layOut();
   static int systemDpi();
   int windowDpi() const;
