@@ -25,11 +25,8 @@ std::optional<Page> pageHolding(int controlId) {
 Page pageOf(TextBox box) { return pageHolding(layout::controlOf(box)).value_or(Page::trainer); }
 Page pageOf(CheckedList list) { return pageHolding(layout::listControl(list)).value_or(Page::trainer); }
 
-int PagedWindow::hourWhenBuilt() {
-  for (const auto& bar : layout::trackBars())
-    if (bar.id == control_id::trackBar1) return bar.position;
-  return 0;
-}
+// The hour slider is the first of the layout's sliders.
+int PagedWindow::hourWhenBuilt() { return layout::trackBars().front().position; }
 
 void PagedWindow::built(Page page) {
   if (isBuilt(page)) return;

@@ -201,8 +201,10 @@ TEST(PagedWindow, AListNotBuiltYetAnnouncesNothing) {
   EXPECT_TRUE(shown.announced.empty());
   paged.announce(CheckedList::trainer, {ListEventKind::selection, 1});
   EXPECT_EQ(shown.announced.size(), 1u);
+  shown.hourSlider = -1;
   paged.built(Page::time);
   EXPECT_TRUE(paged.hasFocus(CheckedList::time));
+  EXPECT_EQ(shown.hourSlider, 18) << "with no hour written, the slider shows the one it is built with";
 }
 
 // Which page holds what, as the window's layout has it.
