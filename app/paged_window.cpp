@@ -7,6 +7,7 @@ namespace marrowkit {
 namespace {
 
 static_assert(trainerItemCount >= timeItemCount, "the kept marks are sized by the longer list");
+static_assert(pagesOfTheTab == layout::pageCount);
 
 int listIndex(CheckedList list) { return list == CheckedList::trainer ? 0 : 1; }
 int itemCount(CheckedList list) { return list == CheckedList::trainer ? trainerItemCount : timeItemCount; }
