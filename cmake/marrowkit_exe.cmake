@@ -1,7 +1,7 @@
 # marrowkit.exe: the core, the Win32 front end and the resources.
 
 add_executable(marrowkit WIN32 ${WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/resources/marrowkit.rc)
-target_link_libraries(marrowkit PRIVATE marrowkit_core comctl32 winmm advapi32 uxtheme gdi32 user32)
+target_link_libraries(marrowkit PRIVATE marrowkit_core comctl32 advapi32 uxtheme gdi32 user32)
 target_compile_definitions(marrowkit PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN
                                              _WIN32_WINNT=0x0601 WINVER=0x0601)
 set_target_properties(marrowkit PROPERTIES

@@ -52,7 +52,8 @@ RECT Form1::frameFor(int width, int height, int dpi) const {
 
 void Form1::layOut() {
   for (const auto& c : layout::controls()) {
-    if (c.kind == layout::Kind::page) continue;  // placePages puts them over the tab
+    // placePages puts the pages over the tab; a page not built yet is built at the new scale.
+    if (c.kind == layout::Kind::page || !control(c.id)) continue;
     const layout::Rect r = scaling::scaled(c.rect, fonts_.scale());
     SetWindowPos(control(c.id), nullptr, r.x, r.y, r.width, r.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);

@@ -19,6 +19,9 @@ namespace id = control_id;
 constexpr wchar_t formClass[] = L"Form1";
 constexpr wchar_t pageClass[] = L"MarrowkitTabPage";
 constexpr UINT_PTR updateTimerId = 1;
+// Posted as the window shows, and so handled once it has painted: the pages
+// after the first are built.
+constexpr UINT buildPagesMessage = WM_APP + 1;
 constexpr int iconGroup = 103;
 // Sent by Windows 10 1703 and later before WM_DPICHANGED; the headers declare
 // it only for programs that require Windows 10.
@@ -83,9 +86,8 @@ int Form1::scaleX(int v) const { return scaling::scaled({v, 0, 0, 0}, fonts_.sca
 int Form1::scaleY(int v) const { return scaling::scaled({0, v, 0, 0}, fonts_.scale()).y; }
 
 HWND Form1::control(int controlId) const {
-  for (const auto& [id, hwnd] : controls_)
-    if (id == controlId) return hwnd;
-  return nullptr;
+  const layout::Control* found = layout::findControl(controlId);
+  return found ? controls_[static_cast<std::size_t>(found - layout::controls().data())] : nullptr;
 }
 
 // ---------------------------------------------------------------- building
@@ -101,6 +103,7 @@ void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
 
 Form1::OpenWindow Form1::create(Trainer& trainer) {
   trainer_ = &trainer;
+  paged_.attach(trainer.session(), trainer.editor());
   applyDpi(systemDpi());
   MARROWKIT_STARTUP_MARK("fonts");
   whiteSmoke_.reset(CreateSolidBrush(whiteSmoke));
@@ -166,14 +169,7 @@ Form1::OpenWindow Form1::create(Trainer& trainer) {
   // then the start-up's marks and spawn texts reach the lists and panels
   // without a subclass, which under Wine costs a call to its server for
   // every message (the subclass is kept in a window property).
-  for (const auto& c : layout::controls()) {
-    if (c.kind == layout::Kind::panel) {
-      SetWindowSubclass(control(c.id), panelProc, 0, reinterpret_cast<DWORD_PTR>(this));
-    } else if (const auto which = layout::listOf(c.id)) {
-      SetWindowSubclass(control(c.id), listProc, static_cast<UINT_PTR>(*which),
-                        reinterpret_cast<DWORD_PTR>(this));
-    }
-  }
+  for (const auto& c : layout::controls()) attachHandlers(c);
   started_ = true;
   SetTimer(hwnd_, updateTimerId, timerIntervalMs, nullptr);
   MARROWKIT_STARTUP_MARK("title and timer");
@@ -181,8 +177,23 @@ Form1::OpenWindow Form1::create(Trainer& trainer) {
 }
 
 void Form1::show(int showCommand) {
+  // The player sees one page; the others' controls would keep the window
+  // from showing for as long again (under Wine, most of it calls to its
+  // server). The message loop takes them up once the window has painted,
+  // before anything posted to the window once it showed, such as a WM_CLOSE.
+  PostMessageW(hwnd_, buildPagesMessage, 0, 0);
   ShowWindow(hwnd_, showCommand);
   UpdateWindow(hwnd_);
+}
+
+void Form1::attachHandlers(const layout::Control& c) {
+  HWND hwnd = control(c.id);
+  if (!hwnd) return;
+  if (c.kind == layout::Kind::panel) {
+    SetWindowSubclass(hwnd, panelProc, 0, reinterpret_cast<DWORD_PTR>(this));
+  } else if (const auto which = layout::listOf(c.id)) {
+    SetWindowSubclass(hwnd, listProc, static_cast<UINT_PTR>(*which), reinterpret_cast<DWORD_PTR>(this));
+  }
 }
 
 HWND Form1::createControl(const layout::Control& c) {
@@ -194,12 +205,7 @@ HWND Form1::createControl(const layout::Control& c) {
                               r.height, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance_,
                               nullptr);
-  auto known = controls_.begin();
-  while (known != controls_.end() && known->first != c.id) ++known;
-  if (known != controls_.end())
-    known->second = hwnd;
-  else
-    controls_.emplace_back(c.id, hwnd);
+  controls_[static_cast<std::size_t>(&c - layout::controls().data())] = hwnd;  // c: a row of the table
   SendMessageW(hwnd, WM_SETFONT,
                reinterpret_cast<WPARAM>(win32::hfont(c.kind == layout::Kind::statusLabel ? fonts_.status()
                                                                                  : fonts_.dialog())),
@@ -208,39 +214,60 @@ HWND Form1::createControl(const layout::Control& c) {
   return hwnd;
 }
 
-void Form1::InitializeComponent() {
-  for (const auto& c : layout::controls()) {
-    HWND hwnd = createControl(c);
-    if (c.kind == layout::Kind::tabControl) {
-      for (int i = 0; i < layout::pageCount; ++i) {
-        std::wstring title(layout::pageTitles[i]);
-        TCITEMW item{};
-        item.mask = TCIF_TEXT;
-        item.pszText = title.data();
-        SendMessageW(hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(&item));
-      }
-    } else if (c.kind == layout::Kind::page && c.id == layout::pageIds[layout::pageCount - 1]) {
-      placePages();
-    } else if (const auto which = layout::listOf(c.id)) {
-      for (const ListItem& item : itemsOf(*which)) {
-        const std::wstring itemText(item.text);
-        const auto index = SendMessageW(hwnd, LB_ADDSTRING, 0,
-                                        reinterpret_cast<LPARAM>(itemText.c_str()));
-        SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), 0);
-      }
+void Form1::buildControl(const layout::Control& c) {
+  HWND hwnd = createControl(c);
+  if (c.kind == layout::Kind::tabControl) {
+    for (int i = 0; i < layout::pageCount; ++i) {
+      std::wstring title(layout::pageTitles[i]);
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = title.data();
+      SendMessageW(hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+  } else if (c.kind == layout::Kind::page && c.id == layout::pageIds[layout::pageCount - 1]) {
+    placePages();
+  } else if (const auto which = layout::listOf(c.id)) {
+    for (const ListItem& item : itemsOf(*which)) {
+      const std::wstring itemText(item.text);
+      const auto index = SendMessageW(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(itemText.c_str()));
+      SendMessageW(hwnd, LB_SETITEMDATA, static_cast<WPARAM>(index), 0);
+    }
+  } else if (c.kind == layout::Kind::trackBar) {
+    for (const auto& bar : layout::trackBars()) {
+      if (bar.id != c.id) continue;
+      SendMessageW(hwnd, TBM_SETRANGEMIN, FALSE, bar.minimum);
+      SendMessageW(hwnd, TBM_SETRANGEMAX, FALSE, bar.maximum);
+      SendMessageW(hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(bar.tickFrequency), 0);
+      SendMessageW(hwnd, TBM_SETLINESIZE, 0, bar.lineSize);
+      SendMessageW(hwnd, TBM_SETPAGESIZE, 0, bar.pageSize);
+      SendMessageW(hwnd, TBM_SETPOS, TRUE, bar.position);
     }
   }
-  for (const auto& bar : layout::trackBars()) {
-    HWND hwnd = control(bar.id);
-    SendMessageW(hwnd, TBM_SETRANGEMIN, FALSE, bar.minimum);
-    SendMessageW(hwnd, TBM_SETRANGEMAX, FALSE, bar.maximum);
-    SendMessageW(hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(bar.tickFrequency), 0);
-    SendMessageW(hwnd, TBM_SETLINESIZE, 0, bar.lineSize);
-    SendMessageW(hwnd, TBM_SETPAGESIZE, 0, bar.pageSize);
-    SendMessageW(hwnd, TBM_SETPOS, TRUE, bar.position);
+}
+
+// The window's own controls, the four pages and the first page's list; the
+// other pages' controls come with buildPage.
+void Form1::InitializeComponent() {
+  for (const auto& c : layout::controls()) {
+    if (const auto page = pageHolding(c.id); page && *page != Page::trainer) {
+      paged_.later(*page);
+    } else {
+      buildControl(c);
+    }
   }
   lastFocus_ = control(id::player_box);
+}
+
+// The page gets what the trainer wrote to it before its handlers, as the
+// first page got the start-up's.
+void Form1::buildPage(Page page) {
+  if (paged_.isBuilt(page)) return;
+  for (const auto& c : layout::controls())
+    if (pageHolding(c.id) == page) buildControl(c);
+  paged_.built(page);
+  if (!started_) return;
+  for (const auto& c : layout::controls())
+    if (pageHolding(c.id) == page) attachHandlers(c);
 }
 
 // ---------------------------------------------------------------- messages
@@ -281,6 +308,10 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         return reinterpret_cast<LRESULT>(brush);
       }
       break;
+    case buildPagesMessage:
+      for (int page = 0; page < pagesOfTheTab; ++page) buildPage(static_cast<Page>(page));
+      MARROWKIT_STARTUP_MARK("every page built");
+      return 0;
     case WM_TIMER:
       if (wParam == updateTimerId && started_) trainer_->TimerEventProcessor();
       return 0;

@@ -12,11 +12,11 @@
 #include <windows.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/control_actions.h"
 #include "app/layout.h"
+#include "app/paged_window.h"
 #include "app/scaling.h"
 #include "app/trainer.h"
 #include "app/window_fonts.h"
@@ -52,9 +52,13 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
     bool started_;
   };
 
-  // Builds the window (not yet shown) and runs the trainer's start-up; the
-  // trainer writes to this window.
+  // What the trainer writes to: this window, which keeps what goes to a
+  // page not built yet until the page is built.
+  TrainerWindow& trainerWindow() { return paged_; }
+  // Builds the window (not yet shown) with its first page and runs the
+  // trainer's start-up; the trainer writes to trainerWindow().
   [[nodiscard]] OpenWindow create(Trainer& trainer);
+  // Shows the window; its other pages are built right after it has painted.
   void show(int showCommand);
   HWND handle() const { return hwnd_; }
 
@@ -96,7 +100,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   // controls already built take the new fonts.
   void applyDpi(int dpi);
   void useFonts(WindowFonts::Font dialog, WindowFonts::Font status) override;
-  // Moves and sizes every control to the current scale.
+  // Moves and sizes every control built so far to the current scale.
   void layOut();
   static int systemDpi();
   int windowDpi() const;
@@ -104,6 +108,11 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   bool onGetDpiScaledSize(int dpi, SIZE& size);
   RECT frameFor(int clientWidth, int clientHeight, int dpi) const;
   HWND createControl(const layout::Control& control);
+  void buildControl(const layout::Control& control);
+  // Builds a page not built yet, with what the trainer wrote to it meanwhile.
+  void buildPage(Page page);
+  // The list's and the panels' handlers, for a control that exists.
+  void attachHandlers(const layout::Control& control);
   void placePages();
   void showPage(int index);
   void onCommand(int id, int code);
@@ -132,9 +141,8 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   Trainer* trainer_ = nullptr;
 
   HWND hwnd_ = nullptr;
-  // Each control's window by its id: a few dozen, looked through in order (a
-  // hash table brought the library's hashing code and prime table, 1.6 KB).
-  std::vector<std::pair<int, HWND>> controls_;
+  // By the control's row in the layout's table; null until it is built.
+  std::vector<HWND> controls_ = std::vector<HWND>(layout::controls().size());
   WindowFonts fonts_;
   win32::UniqueBrush whiteSmoke_;
   HWND lastFocus_ = nullptr;
@@ -142,6 +150,7 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   bool takingSuggestedRect_ = false;  // a DPI change is placing the window
   bool trackingLeave_[2] = {false, false};
   win32::ListAccessibility accessibility_;  // the lists' objects for screen readers
+  PagedWindow paged_{*this};
 };
 
 }  // namespace marrowkit

@@ -1,14 +1,15 @@
 // Keys, the window in front, sounds and the end of the process through user32,
-// winmm and kernel32.
+// winmm (loaded on the first sound) and kernel32.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <string>
+#include <iterator>
 
 #include "windows/adapters.h"
+#include "windows/system_dll.h"
 
 namespace marrowkit::win32 {
 
@@ -33,11 +34,22 @@ ForegroundWindow ForegroundDesktop::foreground() {
 
 ProcessId ForegroundDesktop::ownProcess() { return GetCurrentProcessId(); }
 
+// winmm comes at the first sound, from the system folder only (by its full
+// path, which every Windows takes): loaded at
+// start, it and the DLLs it brings (ole32, combase, rpcrt4, msacm32 under
+// Wine) held the window back, and many a run plays no sound at all.
 void ResourceSound::play(const char* resourceName) {
-  // Resource names are plain ASCII ("beep", "clack").
-  const std::string narrow(resourceName);
-  const std::wstring name(narrow.begin(), narrow.end());
-  PlaySoundW(name.c_str(), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
+  using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
+  static const auto playSound = [] {
+    HMODULE winmm = loadSystemDll(L"winmm.dll");
+    FARPROC found = winmm ? GetProcAddress(winmm, "PlaySoundW") : nullptr;
+    return reinterpret_cast<PlaySoundFn>(reinterpret_cast<void (*)()>(found));
+  }();
+  if (!playSound) return;  // a sound that cannot be played is not heard
+  // Resource names are short plain ASCII ("beep", "clack").
+  wchar_t name[16] = {};
+  for (std::size_t i = 0; i + 1 < std::size(name) && resourceName[i]; ++i) name[i] = static_cast<wchar_t>(resourceName[i]);
+  playSound(name, GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
 }
 
 void ProcessLifetime::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }

@@ -72,7 +72,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int showComm
 
   marrowkit::Form1 form(instance, fonts);
   // The trainer only keeps the window; it is not used before create().
-  marrowkit::Trainer trainer(processes, form, keyboard, desktop, sound, lifetime, configFiles);
+  marrowkit::Trainer trainer(processes, form.trainerWindow(), keyboard, desktop, sound, lifetime, configFiles);
   trainer.session().numberFormat = userNumberFormat();
   MARROWKIT_STARTUP_MARK("number format");
   // Declared after the trainer, so that the window closes before the trainer

@@ -43,6 +43,8 @@ void Form1::placePages() {
 void Form1::showPage(int index) {
   HWND focus = GetFocus();
   for (int i = 0; i < layout::pageCount; ++i) {
+    // Chosen before the pages were built: this one is built now.
+    if (i == index) buildPage(static_cast<Page>(i));
     HWND page = control(layout::pageIds[i]);
     if (i != index && focus && IsChild(page, focus)) SetFocus(control(id::tabControl1));
     ShowWindow(page, i == index ? SW_SHOW : SW_HIDE);

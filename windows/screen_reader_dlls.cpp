@@ -1,5 +1,7 @@
 #include "windows/screen_reader_dlls.h"
 
+#include "windows/system_dll.h"
+
 namespace marrowkit::win32 {
 namespace {
 
@@ -18,30 +20,14 @@ bool resolve(HMODULE module, const char* name, Function& function) {
 // LIBID_Accessibility: oleacc's type library, version 1.1.
 constexpr GUID libidAccessibility = {0x1EA4DBF0, 0x3C3B, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
-// Only from the system folder: a DLL of the same name beside the trainer
-// (the game's folder, a download folder) is never loaded. By its full path,
-// since a Windows 7 without KB2533623 refuses LOAD_LIBRARY_SEARCH_SYSTEM32;
-// the altered search order looks for the DLLs that it brings along in the
-// system folder first, where all of them are. `path` holds the folder and a
-// backslash, `folder` characters.
-HMODULE load(wchar_t* path, UINT folder, const wchar_t* name) {
-  lstrcpynW(path + folder, name, static_cast<int>(MAX_PATH - folder));
-  return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
 }  // namespace
 
 const ScreenReaderDlls* screenReaderDlls() {
   if (tried) return comStarted ? &dlls : nullptr;
   tried = true;
-  wchar_t path[MAX_PATH];
-  UINT folder = GetSystemDirectoryW(path, MAX_PATH);
-  // Room for the backslash and the longest name with its end.
-  if (folder == 0 || folder > MAX_PATH - 16) return nullptr;
-  path[folder++] = L'\\';
-  HMODULE ole32 = load(path, folder, L"ole32.dll");
-  HMODULE oleaut32 = load(path, folder, L"oleaut32.dll");
-  HMODULE oleacc = load(path, folder, L"oleacc.dll");
+  HMODULE ole32 = loadSystemDll(L"ole32.dll");
+  HMODULE oleaut32 = loadSystemDll(L"oleaut32.dll");
+  HMODULE oleacc = loadSystemDll(L"oleacc.dll");
   const bool found = resolve(oleacc, "LresultFromObject", dlls.LresultFromObject) &&
                      resolve(oleacc, "AccessibleObjectFromWindow", dlls.AccessibleObjectFromWindow) &&
                      resolve(ole32, "CoInitializeEx", dlls.CoInitializeEx) &&

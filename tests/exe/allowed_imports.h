@@ -32,17 +32,17 @@ inline const AllowedImports allowedImports[] = {
      {"GetProcAddress"}},
     {"KERNEL32.dll", both, "the user's number format", {"GetLocaleInfoEx"}},
     {"KERNEL32.dll", both,
-     "what only screen readers need, loaded by its full path in the system folder on their first request",
+     "what only screen readers and the sounds need, loaded by its full path in the system folder on their first request",
      {"GetSystemDirectoryW", "LoadLibraryExW"}},
     {"KERNEL32.dll", both,
-     "texts: config.ini's bytes to the window's and back, the font's name, the screen readers' DLLs' paths",
+     "texts: config.ini's bytes to the window's and back, the font's name, the on-request DLLs' paths",
      {"MultiByteToWideChar", "WideCharToMultiByte", "lstrcpynW"}},
     {"USER32.dll", both, "the window, its controls and its message loop",
      {"RegisterClassExW", "CreateWindowExW", "DefWindowProcW", "DestroyWindow", "ShowWindow",
       "UpdateWindow", "GetMessageW", "TranslateMessage", "DispatchMessageW", "IsDialogMessageW",
       "PostQuitMessage", "SendMessageW", "SetWindowTextW", "GetWindowTextW", "GetWindowTextLengthW",
       "GetDlgCtrlID", "GetParent", "GetAncestor", "IsChild", "IsWindowVisible", "GetFocus", "SetFocus",
-      "LoadCursorW", "LoadIconW", "LoadImageW", "MessageBoxW", "SetTimer", "KillTimer",
+      "PostMessageW", "LoadCursorW", "LoadIconW", "LoadImageW", "MessageBoxW", "SetTimer", "KillTimer",
       "TrackMouseEvent"}},
     {"USER32.dll", i686, "the window's own data (32-bit names)", {"GetWindowLongW", "SetWindowLongW"}},
     {"USER32.dll", x86_64, "the window's own data (64-bit names)", {"GetWindowLongPtrW", "SetWindowLongPtrW"}},
@@ -62,7 +62,6 @@ inline const AllowedImports allowedImports[] = {
      {"InitCommonControlsEx", "SetWindowSubclass", "DefSubclassProc", "RemoveWindowSubclass"}},
     {"UxTheme.dll", both, "the visual style of the check boxes and tab pages",
      {"IsAppThemed", "OpenThemeData", "DrawThemeBackground", "CloseThemeData"}},
-    {"WINMM.dll", both, "the confirmation sounds", {"PlaySoundW"}},
     {"msvcrt.dll", both, "config.ini: read, written, flushed to the disk and renamed",
      {"fopen", "fread", "fwrite", "fflush", "_fileno", "_commit", "ferror", "fclose", "rename", "remove"}},
     {"msvcrt.dll", both, "memory and strings",
@@ -87,10 +86,10 @@ inline const AllowedImports allowedImports[] = {
     {"msvcrt.dll", x86_64, "C runtime: start-up (64-bit names)", {"_commode", "_fmode", "_wcmdln"}},
 };
 
-// What marrowkit.exe loads only when a screen reader first asks for a list's
-// object (LoadLibraryExW by the full path in the system folder, then
-// GetProcAddress): never
-// imported, so that a start-up without a screen reader loads none of these.
+// What marrowkit.exe loads only on request (LoadLibraryExW by the full path
+// in the system folder, then GetProcAddress): the screen readers' DLLs when
+// one first asks for a list's object, winmm with the first sound. Never
+// imported, so that a start-up loads none of these.
 struct LoadedOnRequest {
   std::string_view dll;
   std::string_view purpose;
@@ -103,6 +102,7 @@ inline const LoadedOnRequest loadedOnRequest[] = {
      {"CoInitializeEx", "CoUninitialize", "CoDisconnectObject"}},
     {"oleaut32.dll", "the texts handed to a screen reader, and the type information that late-bound clients ask",
      {"SysAllocStringLen", "LoadRegTypeLib"}},
+    {"winmm.dll", "the confirmation sounds, loaded when the first one plays", {"PlaySoundW"}},
 };
 
 // What scanners take for the mark of an injector or a debugger: thread

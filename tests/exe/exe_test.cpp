@@ -173,8 +173,9 @@ TEST_F(BuiltTrainer, EveryListedImportIsStillUsed) {
     EXPECT_TRUE(imported.count(name)) << name << " (" << purpose << ") is listed but no longer imported";
 }
 
-// A screen reader's DLLs come only when one asks: a DLL among the imports
-// would be loaded, and its start-up run, at every start.
+// A screen reader's DLLs come only when one asks, winmm with the first sound:
+// a DLL among the imports would be loaded, and its start-up run, at every
+// start, before the window shows.
 TEST_F(BuiltTrainer, LoadsTheScreenReadersDllsOnlyOnRequest) {
   for (const LoadedOnRequest& row : loadedOnRequest)
     for (const Import& i : exe->imports) EXPECT_NE(lower(i.dll), lower(std::string(row.dll))) << i.function;

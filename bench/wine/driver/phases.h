@@ -89,6 +89,9 @@ struct Startups {
   // From CreateProcessW to each mark of the program, and from the last mark
   // to the window seen shown ("shown"), in the order of the first start.
   std::vector<StartupStep> timedSteps, floorSteps;
+  // The timed build's start to its mark "every page built", which it leaves
+  // once the window has shown and the other pages are built.
+  std::vector<double> timedPagesBuiltMs;
   // The timed build's steps on a first start, with no config.ini: it writes
   // the default one and flushes it to the disk before reading it.
   std::vector<StartupStep> firstStartSteps;

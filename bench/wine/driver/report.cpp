@@ -118,6 +118,21 @@ void printReport(const Setup& setup, const Environment& environment, const Clock
         format("%.2f", median(roundRatios)));
     row("Start-up to a shown window against bare_window.exe, median of " + starts, format("%.0f ms", trainerStart),
         format("%.0f ms", windowStart), ratio(trainerStart, windowStart));
+    // The pages after the first are built once the window has shown; only
+    // the timed build says when it is done.
+    if (!startups->timedPagesBuiltMs.empty()) {
+      std::vector<double> pageRatios;
+      for (std::size_t i = 0; i < startups->timedPagesBuiltMs.size() && i < startups->floorMs.size(); ++i)
+        pageRatios.push_back(startups->timedPagesBuiltMs[i] / startups->floorMs[i]);
+      row("Start-up to every page built (timed build) against bare_startup.exe's shown window, median of " +
+              std::to_string(startups->timedPagesBuiltMs.size()) + "; the rounds' own ratios",
+          format("%.0f ms", median(startups->timedPagesBuiltMs)), format("%.0f ms", floorStart),
+          format("%.2f", median(pageRatios)));
+      row("Timed build: start-up to a shown window, then to every page built, median of " +
+              std::to_string(startups->timedMs.size()),
+          format("%.0f ms", median(startups->timedMs)) + ", " + format("%.0f ms", median(startups->timedPagesBuiltMs)),
+          "", "");
+    }
   }
   if (hotkeys) {
     const std::string presses = std::to_string(hotkeys->latencyMs.size());

@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* marksFile = "startup_marks.txt";
+// Left after the window has shown: no step of the way to it.
+constexpr const char* pagesBuiltMark = "every page built";
 constexpr int firstStarts = 3;
 
 // Wine takes Windows paths; its drive Z: is the host's root.
@@ -64,8 +66,10 @@ Start startOnce(const Setup& setup, const Program& program) {
   return start;
 }
 
-// Adds one start's steps from the marks the program wrote when it ended.
-void addSteps(const fs::path& marks, const Start& start, const std::string& exe, std::vector<StartupStep>& steps) {
+// Adds one start's steps from the marks the program wrote when it ended, and
+// its start to every page built where it marks that.
+void addSteps(const fs::path& marks, const Start& start, const std::string& exe, std::vector<StartupStep>& steps,
+              std::vector<double>* pagesBuilt) {
   std::ifstream in(marks);
   std::string word;
   double frequency = 0;
@@ -77,7 +81,12 @@ void addSteps(const fs::path& marks, const Start& start, const std::string& exe,
     std::istringstream fields(line);
     long long counter = 0;
     std::string name;
-    if (fields >> counter && std::getline(fields >> std::ws, name)) read.emplace_back(name, counter);
+    if (!(fields >> counter && std::getline(fields >> std::ws, name))) continue;
+    if (name != pagesBuiltMark) {
+      read.emplace_back(name, counter);
+    } else if (pagesBuilt) {
+      pagesBuilt->push_back(static_cast<double>(counter - start.startedCounter) * 1000.0 / frequency);
+    }
   }
   read.emplace_back("shown", start.shownCounter);
   if (!steps.empty() && steps.size() != read.size())
@@ -94,11 +103,12 @@ void addSteps(const fs::path& marks, const Start& start, const std::string& exe,
   }
 }
 
-Start startMarked(const Setup& setup, const Program& program, std::vector<StartupStep>* steps) {
+Start startMarked(const Setup& setup, const Program& program, std::vector<StartupStep>* steps,
+                  std::vector<double>* pagesBuilt = nullptr) {
   const fs::path marks = setup.work / marksFile;
   fs::remove(marks);
   const Start start = startOnce(setup, program);
-  if (steps) addSteps(marks, start, program.exe, *steps);
+  if (steps) addSteps(marks, start, program.exe, *steps, pagesBuilt);
   return start;
 }
 
@@ -119,7 +129,10 @@ Startups measureStartups(const Setup& setup) {
       [&] { startups.trainerMs.push_back(startMarked(setup, trainer, nullptr).ms); },
       [&] { startups.floorMs.push_back(startMarked(setup, bareStartup, &startups.floorSteps).ms); },
       [&] { startups.bareWindowMs.push_back(startMarked(setup, bareWindow, nullptr).ms); },
-      [&] { startups.timedMs.push_back(startMarked(setup, timedTrainer, &startups.timedSteps).ms); },
+      [&] {
+        startups.timedMs.push_back(
+            startMarked(setup, timedTrainer, &startups.timedSteps, &startups.timedPagesBuiltMs).ms);
+      },
   };
   constexpr int count = static_cast<int>(std::size(programs));
   for (int round = 0; round < setup.startups; ++round) {

@@ -1,0 +1,18 @@
+#include "windows/system_dll.h"
+
+namespace marrowkit::win32 {
+
+// By its full path, since a Windows 7 without KB2533623 refuses
+// LOAD_LIBRARY_SEARCH_SYSTEM32; the altered search order looks for the DLLs
+// that it brings along in the system folder first, where all of them are.
+HMODULE loadSystemDll(const wchar_t* name) {
+  wchar_t path[MAX_PATH];
+  const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
+  // Room for the backslash and the longest name with its end.
+  if (folder == 0 || folder > MAX_PATH - 16) return nullptr;
+  path[folder] = L'\\';
+  lstrcpynW(path + folder + 1, name, static_cast<int>(MAX_PATH - folder - 1));
+  return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+}  // namespace marrowkit::win32
