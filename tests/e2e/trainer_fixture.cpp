@@ -79,8 +79,12 @@ void TrainerTest::startTrainer() {
   launchTrainer();
   const bool up = eventually([&] {
     if (trainer->exitCode()) return true;
+    // The first page comes before the window shows, the other three right
+    // after its first paint: the tests start once the last control of each is there.
     const WindowTree tree = windowTree(trainerTitle);
-    return tree.found && !tree.controls.empty();
+    return tree.found && tree.controls.count(control_id::checkedListBox1) &&
+           tree.controls.count(control_id::button6) && tree.controls.count(control_id::trackBar2) &&
+           tree.controls.count(control_id::spawnButtonId(9));
   });
   if (trainer->exitCode()) throw HarnessError("the trainer ended with " + std::to_string(*trainer->exitCode()));
   if (!up) throw HarnessError("the trainer's window did not appear");
