@@ -32,6 +32,17 @@ std::optional<GameAddress> parseHexAddress(std::string_view text) {
   return value;
 }
 
+// Up to nine decimal digits, so that the value fits any Win32 wait.
+std::optional<std::uint32_t> parseMilliseconds(std::string_view text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return value;
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string_view>& args) {
@@ -43,6 +54,10 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args) {
       const auto address = parseHexAddress(args[i]);
       if (!address || !inArea(*address, 1)) return std::nullopt;
       options.watched = address;
+    } else if (arg == "--world-after") {
+      if (++i == args.size()) return std::nullopt;
+      options.worldAfterMilliseconds = parseMilliseconds(args[i]);
+      if (!options.worldAfterMilliseconds) return std::nullopt;
     } else if (arg == "--no-world") {
       options.world = World::noWorld;
     } else if (arg == "--no-player-block") {
@@ -53,6 +68,7 @@ std::optional<Options> parseOptions(const std::vector<std::string_view>& args) {
       return std::nullopt;
     }
   }
+  if (options.worldAfterMilliseconds && options.world == World::noWorld) return std::nullopt;
   return options;
 }
 
@@ -205,8 +221,8 @@ bool caveFilled(const HookSite& hook) {
 }
 
 void initialiseGameMemory(const Options& options) {
-  poke<std::uint32_t>(m::playerStaticPointer,
-                      options.world == World::noWorld ? 0 : firstLinkObject);
+  const bool worldNow = options.world != World::noWorld && !options.worldAfterMilliseconds;
+  poke<std::uint32_t>(m::playerStaticPointer, worldNow ? firstLinkObject : 0);
   poke<std::uint32_t>(firstLinkObject + m::chain::playerBlockLink,
                       options.world == World::noPlayerBlock ? 0 : playerBlock);
 
@@ -252,6 +268,13 @@ void initialiseGameMemory(const Options& options) {
   if (options.patched) {
     poke<std::uint8_t>(playerEntity + m::player_entity::crosshair1, 0);
   }
+}
+
+void loadWorld() {
+  // One aligned store, as the game's own: a reader in another process sees
+  // either 0 or the whole address.
+  __atomic_store_n(reinterpret_cast<std::uint32_t*>(at(m::playerStaticPointer)),
+                   firstLinkObject, __ATOMIC_SEQ_CST);
 }
 
 }  // namespace standin

@@ -57,10 +57,15 @@ struct Options {
   World world = World::loaded;
   bool patched = false;  // every trainer patch starts in its applied form
   std::optional<GameAddress> watched;  // a byte whose changes are timed
+  // The player pointer cell starts at 0 and gets its value this many
+  // milliseconds after the start, as when the game loads its map.
+  std::optional<std::uint32_t> worldAfterMilliseconds;
 };
 
-// Empty when an argument is not one of the stand-in's options, or when
-// --watch is not followed by a hexadecimal address of one byte in the area.
+// Empty when an argument is not one of the stand-in's options, when --watch
+// is not followed by a hexadecimal address of one byte in the area, when
+// --world-after is not followed by a decimal number of milliseconds, or when
+// it comes with --no-world.
 std::optional<Options> parseOptions(const std::vector<std::string_view>& args);
 
 // Raw access to the stand-in's own copy of the game's memory.
@@ -129,6 +134,9 @@ std::optional<GameAddress> recordAddress(Reach reach);
 
 // Fills the area with the game's records and original bytes.
 void initialiseGameMemory(const Options& options);
+
+// Gives the player pointer cell the value a loaded map gives it.
+void loadWorld();
 
 }  // namespace standin
 

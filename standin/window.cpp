@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -187,6 +188,12 @@ std::string describeOptions(const Options& options) {
     case World::noWorld: text += "no world"; break;
     case World::noPlayerBlock: text += "no player block"; break;
   }
+  if (options.worldAfterMilliseconds) {
+    char later[48];
+    std::snprintf(later, sizeof later, ", the world after %u ms",
+                  static_cast<unsigned>(*options.worldAfterMilliseconds));
+    text += later;
+  }
   if (options.patched) text += ", patches applied";
   if (options.watched) {
     char watched[48];
@@ -251,6 +258,32 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Loads the world late, and says when on standard output in the watch's
+// clock and units, so that a test can put the trainer's writes before or
+// after it: `world <time>`.
+DWORD WINAPI loadWorldLater(void* parameter) {
+  Sleep(static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(parameter)));
+  loadWorld();
+  FILETIME time;
+  GetSystemTimePreciseAsFileTime(&time);
+  char line[64];
+  const int length = std::snprintf(
+      line, sizeof line, "world %llu\n",
+      static_cast<unsigned long long>(time.dwHighDateTime) << 32 | time.dwLowDateTime);
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+  return 0;
+}
+
+bool startWorldTimer(std::uint32_t milliseconds) {
+  HANDLE thread = CreateThread(nullptr, 0, loadWorldLater,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(milliseconds)),
+                               0, nullptr);
+  if (thread == nullptr) return false;
+  CloseHandle(thread);
+  return true;
+}
+
 int fail(const char* why) {
   std::fprintf(stderr, "JustCause2 stand-in: %s\n", why);
   return 2;
@@ -264,7 +297,8 @@ int main(int argc, char** argv) {
   const auto options = parseOptions(std::vector<std::string_view>(argv + 1, argv + argc));
   if (!options) {
     return fail(
-        "usage: JustCause2.exe [--no-world] [--no-player-block] [--patched] [--watch <hex address>]");
+        "usage: JustCause2.exe [--no-world | --world-after <ms>] [--no-player-block] [--patched] "
+        "[--watch <hex address>]");
   }
   if (standinGameArea != at(areaBegin)) return fail("the game's area is not at its address");
   DWORD previous = 0;
@@ -275,6 +309,9 @@ int main(int argc, char** argv) {
   installGameCode();
   if (!startGameLoop()) return fail("the game loop cannot be started");
   if (options->watched && !startWatch(*options->watched)) return fail("the watch cannot be started");
+  if (options->worldAfterMilliseconds && !startWorldTimer(*options->worldAfterMilliseconds)) {
+    return fail("the world's timer cannot be started");
+  }
 
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSW windowClass{};

@@ -2,6 +2,9 @@
 // hotkeys with: every change of the byte, and only a change, is written with
 // a time on the host's real-time clock.
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "trainer_fixture.h"
 #include "watch_log.h"
@@ -79,6 +82,54 @@ TEST_F(StandInWatch, RefusesAnAddressThatIsNotOneByteOfTheGameArea) {
     const RunResult result = WineWorld::get().wine(args);
     EXPECT_EQ(result.exitCode, 2) << result.out;
     EXPECT_NE(result.out.find("--watch <hex address>"), std::string::npos) << result.out;
+  }
+}
+
+// The map loading late, for the tests of a trainer that waits for it: the
+// pointer cell holds 0 with the window up, then its value from one moment on,
+// which the stand-in writes on the watch's clock.
+TEST_F(StandInWatch, LoadsTheWorldAfterTheGivenTime) {
+  constexpr std::uint32_t firstLink = 0x01000000;
+  const std::int64_t startedAfter = hostNow();
+  startGame({"--world-after", "2500"});
+  EXPECT_EQ(gameU32(playerStaticPointer), 0u);
+  EXPECT_EQ(gameU32(firstLink + chain::playerBlockLink), 0x01010000u);
+  ASSERT_TRUE(eventually([&] { return gameU32(playerStaticPointer) != 0; }));
+  const std::int64_t seenAfter = hostNow();
+  EXPECT_EQ(gameU32(playerStaticPointer), firstLink);
+  std::int64_t world = 0;
+  ASSERT_TRUE(eventually([&] {
+    std::ifstream in(workDir / "game.log");
+    for (std::string line; std::getline(in, line);) {
+      unsigned long long at = 0;
+      if (std::sscanf(line.c_str(), "world %llu", &at) == 1) world = unixNanosFromFileTime(at);
+    }
+    return world != 0;
+  })) << "the stand-in wrote no world line";
+  EXPECT_GE(world - startedAfter, 2'500'000'000LL);
+  EXPECT_LE(world, seenAfter);
+}
+
+TEST_F(StandInWatch, RefusesAWorldTimeThatIsNotMilliseconds) {
+  const struct {
+    int line;
+    Args args;
+  } cases[] = {
+      {__LINE__, {"--world-after"}},
+      {__LINE__, {"--world-after", ""}},
+      {__LINE__, {"--world-after", "-5"}},
+      {__LINE__, {"--world-after", "1.5"}},
+      {__LINE__, {"--world-after", "1234567890"}},  // ten digits
+      {__LINE__, {"--world-after", "100", "--no-world"}},
+      {__LINE__, {"--no-world", "--world-after", "100"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    Args args{WineWorld::get().bin(gameImage).string()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const RunResult result = WineWorld::get().wine(args);
+    EXPECT_EQ(result.exitCode, 2) << result.out;
+    EXPECT_NE(result.out.find("--world-after <ms>"), std::string::npos) << result.out;
   }
 }
 
