@@ -355,7 +355,8 @@ watch_game() {
     wait "$trainer" 2>/dev/null
     trainer=''
   }
-  trap 'stop_trainer; exit 0' TERM
+  lookup=''
+  trap 'stop_trainer; if [ -n "$lookup" ]; then kill "$lookup" 2>/dev/null; fi; exit 0' TERM
   trap '' INT HUP
   if [ ! -f "$exe" ]; then
     say "cannot start the trainer: there is no $exe. Unzip the whole zip into this folder."
@@ -366,15 +367,22 @@ watch_game() {
   gone() { ! kill -0 "$game" 2>/dev/null; }
   say "waiting for Steam's launcher service to list the game ($app), or for the game's process"
   seen=0
+  lists=$(mktemp) && found=$(mktemp) || return 1
   while ! gone; do
-    lists=$(mktemp) || return 1
-    client=$(service_client "$1")
+    : >"$lists"
+    # In the background, so that the game's end is not kept waiting by a
+    # client slow to answer.
+    service_client "$1" >"$found" &
+    lookup=$!
+    wait "$lookup"
+    lookup=''
+    client=$(cat "$found")
     if [ -n "$client" ]; then
-      rm -f "$lists"
       say "starting marrowkit.exe --wait in the game's container through Steam's launcher service ($client)"
       "$client" --bus-name="$app" --directory "$here" --env="WINEDEBUG=${WINEDEBUG-err+all}" -- \
         wine "$exe" --wait &
       trainer=$!
+      printf '%s\n' "$trainer" >"$trainer_file"
       wait "$trainer"
       status=$?
       trainer=''
@@ -394,13 +402,12 @@ watch_game() {
       # starts; a few seconds of the game without it mean there is none.
       if [ "$seen" -ge 5 ] || [ -z "$(service_clients "$1")" ]; then
         if [ -s "$lists" ]; then say "no launcher service lists the game:"; cat "$lists" >&2; fi
-        rm -f "$lists"
         break
       fi
     fi
-    rm -f "$lists"
     pause
   done
+  rm -f "$lists" "$found"
   gone && return 0
   until find_game; do
     gone && return 0
@@ -417,6 +424,7 @@ watch_game() {
   start_at=$(($(wc -c <"$launch_log" 2>/dev/null || echo 0) + 1))
   (cd "$here" && exec "$loader" "$exe" --wait) &
   trainer=$!
+  printf '%s\n' "$trainer" >"$trainer_file"
   # The trainer ends by itself when the game it found ends; one that never
   # found it would keep the game's session, and with it the game's command,
   # from ending.
@@ -481,6 +489,7 @@ if [ "$mode" = launch ]; then
       say "this system's env cannot reset signals: the game's command runs with SIG${defaults%%,*} ignored"
     fi
   } 2>&3
+  trainer_file=$(mktemp 2>/dev/null) || trainer_file=/dev/null
   (watch_game "$1") >&3 2>&3 3>&- &
   watcher=$!
   # Woken by a signal to pass on, wait returns early while the game runs.
@@ -495,8 +504,17 @@ if [ "$mode" = launch ]; then
   again=$?
   if [ "$again" -ne 127 ]; then status=$again; fi
   say "the game's command ended with status $status" 2>&3
+  # The watcher stops the trainer it started. One still held up by a slow
+  # --list has none running, and is not waited for.
   kill -TERM "$watcher" 2>/dev/null
-  wait "$watcher"
+  tries=0
+  while kill -0 "$watcher" 2>/dev/null && [ "$tries" -lt 80 ]; do sleep 0.1; tries=$((tries + 1)); done
+  if kill -0 "$watcher" 2>/dev/null; then
+    kill -KILL "$watcher" 2>/dev/null
+    trainer=$(cat "$trainer_file" 2>/dev/null)
+    if [ -n "$trainer" ]; then kill -TERM "$trainer" 2>/dev/null; fi
+  fi
+  rm -f "$trainer_file"
   exit "$status"
 fi
 
