@@ -12,11 +12,13 @@
 
 #include "app/startup_marks.h"
 #include "app/trainer.h"
+#include "app/waiting.h"
 #include "hotkeys/runtime_config_files.h"
 #include "windows/adapters.h"
 #include "windows/form1.h"
 #include "windows/gdi_fonts.h"
 #include "windows/text.h"
+#include "windows/waiting_window.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ marrowkit::NumberFormat userNumberFormat() {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int showCommand) {
   MARROWKIT_STARTUP_MARK("start");
   INITCOMMONCONTROLSEX controls{sizeof(controls),
                                 ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
@@ -60,6 +62,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   marrowkit::RuntimeConfigFiles configFiles;
   win32::GdiFonts fonts;
 
+  // Started before the game (--wait): nothing is built, written or shown
+  // but the waiting sign until the player is in the map.
+  const bool waited = marrowkit::asksToWait(arguments ? arguments : L"");
+  if (waited) {
+    win32::WaitingWindow sign(instance);
+    if (!marrowkit::waitForGame(processes, sign, lifetime)) return marrowkit::exitGameNotRunning;
+  }
+
   marrowkit::Form1 form(instance, fonts);
   // The trainer only keeps the window; it is not used before create().
   marrowkit::Trainer trainer(processes, form, keyboard, desktop, sound, lifetime, configFiles);
@@ -70,7 +80,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   // means that no window could be made at all.
   const marrowkit::Form1::OpenWindow window = form.create(trainer);
   if (!window) return 1;
-  form.show(showCommand);
+  // A trainer that waited comes up while the game is in front, maybe in
+  // full screen: the game keeps the focus, and with it the hotkeys.
+  form.show(waited ? marrowkit::Form1::withoutActivation(showCommand) : showCommand);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -69,9 +69,10 @@ void TrainerTest::startGame(const Args& options) {
   if (!up) throw HarnessError("the stand-in game's window did not appear");
 }
 
-void TrainerTest::launchTrainer() {
-  trainer = WineWorld::get().startWine({WineWorld::get().bin("marrowkit.exe").string()}, workDir,
-                                       workDir / "trainer.log");
+void TrainerTest::launchTrainer(const Args& options) {
+  Args args{WineWorld::get().bin("marrowkit.exe").string()};
+  args.insert(args.end(), options.begin(), options.end());
+  trainer = WineWorld::get().startWine(args, workDir, workDir / "trainer.log");
 }
 
 void TrainerTest::startTrainer() {

@@ -69,8 +69,9 @@ class TrainerTest : public ::testing::Test {
 
   // Starts the stand-in game with its options and waits for its window.
   void startGame(const Args& options = {});
-  // Starts the trainer in the test's working directory.
-  void launchTrainer();
+  // Starts the trainer in the test's working directory, with `options` as
+  // its command line's arguments.
+  void launchTrainer(const Args& options = {});
   // Starts the trainer and waits until its window is up; fails if it ended.
   void startTrainer();
   void startGameAndTrainer(const Args& gameOptions = {}) {

@@ -1,0 +1,88 @@
+#include "app/waiting.h"
+
+#include <cstdint>
+
+#include "app/trainer.h"
+#include "game/addresses.h"
+#include "game/process_access.h"
+
+namespace marrowkit {
+
+namespace {
+
+// One argument as it stands in the command line, its quotes included: the
+// quotes only group, so they are skipped as the argument is compared.
+bool isWaitOption(std::wstring_view argument) {
+  constexpr std::wstring_view options[] = {L"--wait", L"/wait"};
+  for (const std::wstring_view option : options) {
+    std::size_t matched = 0;
+    bool same = true;
+    for (const wchar_t c : argument) {
+      if (c == L'"') continue;
+      const wchar_t lower = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+      same = same && matched < option.size() && lower == option[matched];
+      ++matched;
+    }
+    if (same && matched == option.size()) return true;
+  }
+  return false;
+}
+
+enum class Look { notYet, mapLoaded, cannotOpen };
+
+Look lookAtChain(GameProcesses& processes, ProcessId pid) {
+  // Opened for this look only: a game that is still loading is held by no
+  // handle of the trainer between two looks.
+  const auto game = processes.open(pid);
+  if (!game->opened()) return Look::cannotOpen;
+  std::uint32_t firstLink = 0;
+  if (!game->readValue(playerStaticPointer, firstLink) || firstLink == 0) return Look::notYet;
+  std::uint32_t secondLink = 0;
+  if (!game->readValue(firstLink + chain::playerBlockLink, secondLink) || secondLink == 0) {
+    return Look::notYet;
+  }
+  return Look::mapLoaded;
+}
+
+}  // namespace
+
+// Split as Windows' own rules split a command line in the cases that matter
+// here: blanks part the arguments, double quotes only group.
+bool asksToWait(std::wstring_view arguments) {
+  std::size_t begin = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i <= arguments.size(); ++i) {
+    const bool end = i == arguments.size();
+    const wchar_t c = end ? L' ' : arguments[i];
+    if (c == L'"') quoted = !quoted;
+    if (end || ((c == L' ' || c == L'\t') && !quoted)) {
+      if (isWaitOption(arguments.substr(begin, i - begin))) return true;
+      begin = i + 1;
+    }
+  }
+  return false;
+}
+
+bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime) {
+  sign.show();
+  ProcessId found = 0;
+  for (;;) {
+    const ProcessId pid = FindProcess(processes);
+    if (found != 0 && pid != found) {
+      sign.hide();
+      lifetime.exitProcess(exitGameGone);
+      return false;
+    }
+    found = pid;
+    if (pid != 0 && lookAtChain(processes, pid) != Look::notYet) break;
+    if (!sign.pause(waitLookIntervalMs)) {
+      sign.hide();
+      lifetime.exitProcess(exitGameNotRunning);
+      return false;
+    }
+  }
+  sign.hide();
+  return true;
+}
+
+}  // namespace marrowkit
