@@ -141,17 +141,19 @@ steam_libraries() {
 # library's. Any runtime's client reaches any game's service over the
 # session bus.
 service_clients() {
-  if [ -n "${1:-}" ]; then
-    beside=${1%/*}/pressure-vessel/bin/steam-runtime-launch-client
-    if [ -x "$beside" ]; then printf '%s\n' "$beside"; fi
-  fi
-  steam_libraries | while IFS= read -r library; do
-    steamapps_in "$library" | while IFS= read -r apps; do
-      for client in "$apps"/common/SteamLinuxRuntime_*/pressure-vessel/bin/steam-runtime-launch-client; do
-        if [ -x "$client" ]; then printf '%s\n' "$client"; fi
+  {
+    if [ -n "${1:-}" ]; then
+      beside=${1%/*}/pressure-vessel/bin/steam-runtime-launch-client
+      if [ -x "$beside" ]; then printf '%s\n' "$beside"; fi
+    fi
+    steam_libraries | while IFS= read -r library; do
+      steamapps_in "$library" | while IFS= read -r apps; do
+        for client in "$apps"/common/SteamLinuxRuntime_*/pressure-vessel/bin/steam-runtime-launch-client; do
+          if [ -x "$client" ]; then printf '%s\n' "$client"; fi
+        done
       done
     done
-  done | awk '!seen[$0]++'
+  } | awk '!seen[$0]++'
 }
 
 # The first client whose --list names the game's service. What each other
@@ -163,7 +165,7 @@ service_client() {
       printf '%s\n' "$client"
       break
     fi
-    { printf '%s --list said:\n' "$client"; printf '%s\n' "$said" | sed 's/^/  /'; } >>"$lists"
+    { printf '%s --list said:\n' "$client"; printf '%s\n' "${said:-(nothing)}" | sed 's/^/  /'; } >>"$lists"
   done
 }
 

@@ -176,6 +176,13 @@ class Launcher : public TrainerTest {
   };
 
   void SetUp() override {
+    // The script looks at every process it can see: started any other way
+    // than by alone.sh, the tests would see other runs' games, and start
+    // trainers in their prefixes.
+    std::error_code error;
+    if (getpid() != 1 || fs::read_symlink("/proc/self", error) != "1")
+      GTEST_FAIL() << "not alone in a process-ID namespace of its own with its own /proc (process " << getpid()
+                   << "): run this program through tests/e2e/launcher/alone.sh";
     TrainerTest::SetUp();
     release = unpackRelease(workDir / "Marrowkit download");
     home = workDir / "home";
@@ -276,8 +283,9 @@ class Launcher : public TrainerTest {
   // `launch` (the command in "$@") as the service would: in the game's
   // session (the current WINEPREFIX, with its `wine` first on PATH), with
   // Proton's WINEDEBUG=-all, in --directory, --env's variables set over it.
+  // With `listFrom`, --list prints that file instead, as it is at the time.
   void writeClient(const fs::path& path, const std::string& list, const fs::path& calls,
-                   const std::string& launch = "exec \"$@\"\n") {
+                   const std::string& launch = "exec \"$@\"\n", const fs::path& listFrom = {}) {
     const fs::path container = workDir / "container";
     writeFile(container / "wine", "#!/bin/sh\nexec '" + loaderPath() + "' \"$@\"\n", true);
     const char* prefix = std::getenv("WINEPREFIX");
@@ -285,7 +293,9 @@ class Launcher : public TrainerTest {
               "#!/bin/sh\n"
               "for arg in \"$@\"; do printf '[%s]' \"$arg\"; done >>'" + calls.string() + "'\n"
               "echo >>'" + calls.string() + "'\n"
-              "if [ \"$1\" = --list ]; then printf '%s' '" + list + "'; exit 0; fi\n"
+              "if [ \"$1\" = --list ]; then " +
+                  (listFrom.empty() ? "printf '%s' '" + list + "'" : "cat '" + listFrom.string() + "' 2>/dev/null") +
+                  "; exit 0; fi\n"
               "export PATH='" + container.string() + "':$PATH WINEPREFIX='" + (prefix ? prefix : "") +
                   "' WINEDEBUG=-all\n"
               "while [ \"$#\" -gt 0 ]; do\n"
@@ -1103,6 +1113,84 @@ TEST_F(FromSteam, ATrainerThatCannotStartLeavesTheGameRunningAndItsStatusAlone) 
     EXPECT_EQ(contentOf(commandRecord), "started\nended\n");
     if (!c.exe) fs::rename(workDir / "marrowkit.exe", release / "marrowkit.exe");
     stopProcesses();
+  }
+}
+
+TEST_F(FromSteam, TheTrainerWaitsForTheMapAndEndsWithTheGame) {
+  // The game as Proton runs it: in its own prefix with Proton's sync
+  // variables, its map loaded late, under the launcher service when asked
+  // and when this Proton has one; once the game ends, the service stops what
+  // it still runs and Proton waits for the prefix's last process, then ends
+  // with a status of its own.
+  const FsyncSession session;
+  const struct {
+    int line;
+    bool service;  // the Proton has the launcher service (7.0-4 or later)
+  } cases[] = {{__LINE__, true}, {__LINE__, false}};
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << (c.service ? ": the service" : ": no service"));
+    home = workDir / ("home" + std::to_string(++row));
+    const fs::path services = workDir / ("services" + std::to_string(row));
+    const fs::path commands = workDir / ("commands" + std::to_string(row));
+    const fs::path gameLog = workDir / ("game" + std::to_string(row) + ".log");
+    writeFile(entryPoint(), "#!/bin/sh\nwhile [ \"$1\" != -- ]; do shift; done\nshift\nexec \"$@\"\n", true);
+    writeFile(proton(),
+              "#!/bin/sh\n" +
+                  std::string(c.service ? "if [ \"${STEAM_COMPAT_LAUNCHER_SERVICE-}\" = proton ]; then echo "
+                                          "\"--bus-name=com.steampowered.App$SteamAppId\" >'" +
+                                              services.string() + "'; fi\n"
+                                        : "") +
+                  "export WINEPREFIX='" + fsyncPrefix + "' WINEFSYNC=1 WINEESYNC=1\n"
+                  "'" + loaderPath() + "' \"$2\" --world-after 20000 >'" + gameLog.string() + "' 2>&1 &\n"
+                  "game=$!\nwait $game\n"
+                  "rm -f '" + services.string() + "'\n"
+                  "for pid in $(cat '" + commands.string() + "' 2>/dev/null); do kill -TERM $pid 2>/dev/null; done\n"
+                  "'" + WineWorld::get().server() + "' -w\nexit 23\n",
+              true);
+    writeClient(clientBeside(), "", workDir / ("calls" + std::to_string(row)),
+                "\"$@\" &\necho $! >>'" + commands.string() + "'\nwait $!\n", services);
+    std::unique_ptr<Child> steam = startFromSteam(protonCommand(WineWorld::get().bin(gameImage).string()));
+
+    // Up before the map, and waiting for it.
+    std::vector<pid_t> trainers;
+    ASSERT_TRUE(eventually([&] { return !(trainers = processesNamed("marrowkit.exe")).empty() || steam->exitCode(); },
+                           60s))
+        << launchLogText();
+    ASSERT_EQ(trainers.size(), 1u) << launchLogText();
+    const std::vector<std::string> words = procStrings("/proc/" + std::to_string(trainers[0]) + "/cmdline");
+    std::string shown;
+    for (const std::string& word : words) shown += "[" + word + "]";
+    EXPECT_NE(shown.find("][--wait]"), std::string::npos) << shown << launchLogText();
+    EXPECT_EQ(contentOf(gameLog).find("world "), std::string::npos) << "started only after the map:\n" << launchLogText();
+    EXPECT_FALSE(windowTree(trainerTitle).found) << "the trainer's window before the map";
+    EXPECT_NE(launchLogText().find(c.service ? "through Steam's launcher service" : "the session of wineserver"),
+              std::string::npos)
+        << launchLogText();
+
+    // The map: the trainer's start-up, in the folder of the script.
+    ASSERT_TRUE(trainerComesUp(*steam));
+    EXPECT_NE(contentOf(gameLog).find("world "), std::string::npos) << contentOf(gameLog);
+    ASSERT_TRUE(statusBecomes(startedStatus));
+    EXPECT_TRUE(fs::exists(release / "config.ini"));
+    const auto environment = environmentOf(trainers[0]);
+    EXPECT_EQ(variableOf(environment, "WINEPREFIX"), fsyncPrefix);
+    EXPECT_EQ(variableOf(environment, "WINEDEBUG"), "err+all");
+
+    // The game ends: the trainer with it, then the game's command, with its status.
+    const std::vector<pid_t> games = processesNamed(gameImage);
+    ASSERT_EQ(games.size(), 1u);
+    kill(games[0], SIGKILL);
+    const std::optional<int> code = steam->waitForExit(90s);
+    ASSERT_TRUE(code) << launchLogText();
+    EXPECT_EQ(*code, 23) << launchLogText();
+    EXPECT_EQ(processesNamed("marrowkit.exe"), std::vector<pid_t>{}) << launchLogText();
+    const std::string log = launchLogText();
+    for (const std::string& text : {std::string("started the game's command"), std::string("marrowkit.exe ended with status"),
+                                    std::string("the game's command ended with status 23")})
+      EXPECT_NE(log.find(text), std::string::npos) << text << " in:\n" << log;
+    EXPECT_FALSE(fs::exists(pathWineMark())) << log;
+    fs::remove(release / "config.ini");
   }
 }
 
