@@ -588,7 +588,7 @@ if [ -n "$sandboxed" ]; then
   say "Just Cause 2 runs inside the sandbox of the Flatpak ${sandbox_app:-(unnamed)} (process $sandboxed): its Wine session, prefix and Wine are out of reach of programs outside the sandbox, so this script cannot start the trainer in it."
   case $sandbox_app in
     com.valvesoftware.Steam)
-      say "What works: unzip the trainer into a folder the Flatpak sees, such as ~/.var/app/com.valvesoftware.Steam, and set the game's launch option to  \"FOLDER/marrowkit.sh\" %command%  with that folder: the script then runs inside the sandbox, beside the game." ;;
+      say "What works: the game's launch option  $launch_option  (Properties, General, Launch Options), which runs this script inside the sandbox beside the game, if this is a folder the Flatpak sees. By default it sees ~/.var/app/com.valvesoftware.Steam but not the rest of your home folder: unzip the trainer there, or give the Flatpak this folder (flatpak override --user --filesystem=$here com.valvesoftware.Steam)." ;;
     *)
       say "What works: start marrowkit.exe from inside ${sandbox_app:-that app}, in the game's prefix (Bottles: Run Executable in the game's bottle; Lutris: Run EXE inside Wine prefix)." ;;
   esac
