@@ -71,7 +71,12 @@ std::string lower(std::string text) {
 // The NUL-separated strings of a /proc file; empty when it cannot be read.
 std::vector<std::string> procStrings(const fs::path& path) {
   std::vector<std::string> out;
-  const std::string raw = contentOf(path);
+  std::string raw;
+  try {
+    raw = contentOf(path);
+  } catch (const std::ios_base::failure&) {
+    return out;  // the process ended while it was read
+  }
   for (std::size_t at = 0; at < raw.size();) {
     const std::size_t end = std::min(raw.find('\0', at), raw.size());
     out.push_back(raw.substr(at, end - at));
@@ -1170,6 +1175,7 @@ TEST_F(FromSteam, TheTrainerWaitsForTheMapAndEndsWithTheGame) {
 
     // The map: the trainer's start-up, in the folder of the script.
     ASSERT_TRUE(trainerComesUp(*steam));
+    EXPECT_EQ(processesNamed("marrowkit.exe"), trainers) << "the trainer that waited is the one that started";
     EXPECT_NE(contentOf(gameLog).find("world "), std::string::npos) << contentOf(gameLog);
     ASSERT_TRUE(statusBecomes(startedStatus));
     EXPECT_TRUE(fs::exists(release / "config.ini"));
