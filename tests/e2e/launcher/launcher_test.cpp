@@ -912,11 +912,13 @@ class FromSteam : public FakeSession {
   }
 
   // `signals`: how Steam leaves Ctrl+C and SIGQUIT for the game (env's option).
+  // `shell`: the shell that reads the script where /bin/sh is another (SteamOS's is bash).
   std::unique_ptr<Child> startFromSteam(const Args& command, const Args& environment = {},
-                                        const std::string& signals = "--default-signal=INT,QUIT") {
+                                        const std::string& signals = "--default-signal=INT,QUIT",
+                                        const std::string& shell = "") {
     std::string words;
     for (const std::string& word : command) words += (words.empty() ? "" : " ") + quoted(word);
-    std::string line = scriptOption();
+    std::string line = (shell.empty() ? "" : shell + " ") + scriptOption();
     line.replace(line.find("%command%"), 9, words);
     writeFile(workDir / "stdin", "what Steam gives the game on stdin\n");
     Args argv{"env", signals, "-i", "HOME=" + home.string(),
@@ -949,13 +951,17 @@ TEST_F(FromSteam, RunsTheGamesCommandAtOnceAsItIsAndEndsWithItsStatus) {
     std::string service;             // what the command gets
     std::string signals;             // as Steam leaves them
     bool interruptible;              // Ctrl+C and SIGQUIT reach the game
+    std::string shell;               // reads the script; empty: /bin/sh
   } cases[] = {
-      {__LINE__, 0, std::nullopt, "proton", "--default-signal=INT,QUIT", true},
-      {__LINE__, 3, "container-runtime", "container-runtime", "--default-signal=INT,QUIT", true},
-      {__LINE__, 128, "", "", "--default-signal=INT,QUIT", true},
-      {__LINE__, 255, std::nullopt, "proton", "--default-signal=INT,QUIT", true},
+      {__LINE__, 0, std::nullopt, "proton", "--default-signal=INT,QUIT", true, ""},
+      {__LINE__, 3, "container-runtime", "container-runtime", "--default-signal=INT,QUIT", true, ""},
+      {__LINE__, 128, "", "", "--default-signal=INT,QUIT", true, ""},
+      {__LINE__, 255, std::nullopt, "proton", "--default-signal=INT,QUIT", true, ""},
       // Started with them ignored, the game keeps them ignored.
-      {__LINE__, 42, std::nullopt, "proton", "--ignore-signal=INT,QUIT", false},
+      {__LINE__, 42, std::nullopt, "proton", "--ignore-signal=INT,QUIT", false, ""},
+      // Where sh is bash, which ignores SIGQUIT for itself only.
+      {__LINE__, 5, std::nullopt, "proton", "--default-signal=INT,QUIT", true, "bash"},
+      {__LINE__, 6, std::nullopt, "proton", "--ignore-signal=INT,QUIT", false, "bash"},
   };
   // The command starts at once: here it waits until the service's client
   // is asked for its list, which never answers, and says what it was given.
@@ -966,7 +972,7 @@ TEST_F(FromSteam, RunsTheGamesCommandAtOnceAsItIsAndEndsWithItsStatus) {
       "][waitforexitandrun][/games/Just Cause 2/JustCause2.exe][][*][$HOME][it's]\n";
   int row = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": status " << c.status);
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": status " << c.status << " " << c.shell);
     const fs::path record = workDir / ("command" + std::to_string(++row));
     const fs::path asked = workDir / ("asked" + std::to_string(row));
     writeFile(clientBeside(),
@@ -985,7 +991,7 @@ TEST_F(FromSteam, RunsTheGamesCommandAtOnceAsItIsAndEndsWithItsStatus) {
               true);
     Args environment;
     if (c.own) environment.push_back("STEAM_COMPAT_LAUNCHER_SERVICE=" + *c.own);
-    std::unique_ptr<Child> steam = startFromSteam(command, environment, c.signals);
+    std::unique_ptr<Child> steam = startFromSteam(command, environment, c.signals, c.shell);
     const std::optional<int> code = steam->waitForExit(60s);
     ASSERT_TRUE(code) << launchLogText();
     EXPECT_EQ(*code, c.status) << launchLogText();
@@ -1009,11 +1015,12 @@ TEST_F(FromSteam, RunsTheGamesCommandAtOnceAsItIsAndEndsWithItsStatus) {
 }
 
 TEST_F(FromSteam, PassesOnTheSignalsThatSteamSendsToTheGamesCommand) {
+  for (const std::string shell : {"", "bash"})
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(testing::Message() << "signal " << sig);
-    const fs::path pidFile = workDir / ("command" + std::to_string(sig));
+    SCOPED_TRACE(testing::Message() << "signal " << sig << " " << shell);
+    const fs::path pidFile = workDir / ("command" + std::to_string(sig) + shell);
     writeFile(entryPoint(), "#!/bin/sh\necho $$ >'" + pidFile.string() + "'\nexec sleep 600\n", true);
-    std::unique_ptr<Child> steam = startFromSteam(protonCommand());
+    std::unique_ptr<Child> steam = startFromSteam(protonCommand(), {}, "--default-signal=INT,QUIT", shell);
     ASSERT_TRUE(eventually([&] { return pidIn(pidFile).has_value(); }, 30s)) << launchLogText();
     const pid_t command = *pidIn(pidFile);
     ASSERT_EQ(kill(steam->pid(), sig), 0);
