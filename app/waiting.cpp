@@ -64,7 +64,9 @@ bool asksToWait(std::wstring_view arguments) {
 }
 
 bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime) {
-  sign.show();
+  // Shown only once there is something to wait for: started in the map, the
+  // trainer comes up as it does without the option, with no sign flashing.
+  bool signShown = false;
   ProcessId found = 0;
   for (;;) {
     const ProcessId pid = FindProcess(processes);
@@ -75,6 +77,8 @@ bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime
     }
     found = pid;
     if (pid != 0 && lookAtChain(processes, pid) != Look::notYet) break;
+    if (!signShown) sign.show();
+    signShown = true;
     if (!sign.pause(waitLookIntervalMs)) {
       sign.hide();
       lifetime.exitProcess(exitGameNotRunning);
@@ -83,6 +87,21 @@ bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime
   }
   sign.hide();
   return true;
+}
+
+int showCommandWithoutActivation(int showCommand) {
+  // Windows' numbers (winuser.h): the core does not include it.
+  constexpr int showMinimized = 2, showNoActivate = 4, minimize = 6, showMinNoActive = 7,
+                forceMinimize = 11;
+  switch (showCommand) {
+    case showMinimized:
+    case minimize:
+    case showMinNoActive:
+    case forceMinimize:
+      return showMinNoActive;
+    default:
+      return showNoActivate;
+  }
 }
 
 }  // namespace marrowkit

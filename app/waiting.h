@@ -28,10 +28,17 @@ bool asksToWait(std::wstring_view arguments);
 // it would have on a loaded game. Each look takes one process snapshot and,
 // with the game there, opens it for the two reads and closes it again; looks
 // are `waitLookIntervalMs` apart (the sign's pause). Nothing is written and
-// no box is shown. A game found that goes away (or is replaced by another
+// no box is shown; the sign is up from the first pause on. A game found that goes away (or is replaced by another
 // one) ends the process with 25; the player's stop ends it with 5. When the
 // game cannot be opened at all, the start-up runs too, so that its box says
 // so. Returns false when it ended the process.
 bool waitForGame(GameProcesses& processes, WaitingSign& sign, Lifetime& lifetime);
+
+// How the main window is shown after a wait: as the shortcut asks (its
+// show command, Windows' SW_* number), minimised or not, but never
+// activated, so that a game in front, maybe in full screen, keeps the
+// keyboard and with it the hotkeys. SW_SHOWMINNOACTIVE for every minimised
+// form, SW_SHOWNOACTIVATE for all others.
+int showCommandWithoutActivation(int showCommand);
 
 }  // namespace marrowkit

@@ -191,18 +191,6 @@ void Form1::show(int showCommand) {
   UpdateWindow(hwnd_);
 }
 
-int Form1::withoutActivation(int showCommand) {
-  switch (showCommand) {
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
-      return SW_SHOWMINNOACTIVE;
-    default:
-      return SW_SHOWNOACTIVATE;
-  }
-}
-
 HWND Form1::createControl(const layout::Control& c) {
   const ClassStyle cs = classStyleOf(c);
   HWND parent = c.parent == 0 ? hwnd_ : control(c.parent);

@@ -53,9 +53,6 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   // trainer writes to this window.
   [[nodiscard]] OpenWindow create(Trainer& trainer);
   void show(int showCommand);
-  // The show command that shows the window as `showCommand` asks, minimised
-  // or not, but never activates it.
-  static int withoutActivation(int showCommand);
   HWND handle() const { return hwnd_; }
 
   // TrainerWindow

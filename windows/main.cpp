@@ -82,7 +82,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int showComm
   if (!window) return 1;
   // A trainer that waited comes up while the game is in front, maybe in
   // full screen: the game keeps the focus, and with it the hotkeys.
-  form.show(waited ? marrowkit::Form1::withoutActivation(showCommand) : showCommand);
+  form.show(waited ? marrowkit::showCommandWithoutActivation(showCommand) : showCommand);
 
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

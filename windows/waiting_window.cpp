@@ -14,8 +14,9 @@ WaitingWindow* shown = nullptr;
 
 }  // namespace
 
-// Not the main window and not its title ("Marrowkit v3.05b1" is looked up by
-// exact title, also by the launcher script): the taskbar shows "Marrowkit".
+// Not the main window and not its title: "Marrowkit v3.05b1" is looked up by
+// exact title, and must name the window of a trainer that is attached. The
+// taskbar shows "Marrowkit".
 void WaitingWindow::show() {
   shown = this;
   WNDCLASSEXW windowClass{};
@@ -31,41 +32,54 @@ void WaitingWindow::show() {
   HDC screen = GetDC(nullptr);
   const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
   if (screen) ReleaseDC(nullptr, screen);
-  const auto px = [dpi](int v) { return v * dpi / 96; };
 
   // A small window in the corner above the taskbar, in front of the others,
   // never activated (WS_EX_NOACTIVATE, shown with SWP_NOACTIVATE) yet on the
   // taskbar (WS_EX_APPWINDOW), so that a player can find it and stop it.
-  constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  // Sizes at 96 DPI: the window's client area, then its two controls.
+  struct Part {
+    const wchar_t* className;
+    const wchar_t* text;
+    DWORD style;
+    int id;
+    int x, y, width, height;
+  };
+  constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+  static const Part parts[] = {
+      {waitingClass, L"Marrowkit", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 250, 74},
+      {L"STATIC", L"Waiting for Just Cause 2\u2026", child | SS_NOPREFIX, textId, 12, 12, 226, 20},
+      {L"BUTTON", L"Quit", child | BS_PUSHBUTTON, quitButtonId, 160, 40, 78, 24},
+  };
   constexpr DWORD exStyle = WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_APPWINDOW;
-  RECT frame{0, 0, px(250), px(74)};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  RECT work{0, 0, width, height};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  hwnd_ = CreateWindowExW(exStyle, waitingClass, L"Marrowkit", style, work.right - width - px(16),
-                          work.bottom - height - px(16), width, height, nullptr, nullptr,
-                          instance_, nullptr);
-  if (!hwnd_) return;  // the pauses still pass; only the sign is missing
 
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
     font_ = CreateFontIndirectW(&metrics.lfMessageFont);
   }
-  const auto fontParam =
-      reinterpret_cast<WPARAM>(font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
-  HWND text = CreateWindowExW(0, L"STATIC", L"Waiting for Just Cause 2\u2026",
-                              WS_CHILD | WS_VISIBLE | SS_NOPREFIX, px(12), px(12), px(226),
-                              px(20), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(textId)),
-                              instance_, nullptr);
-  HWND quit = CreateWindowExW(0, L"BUTTON", L"Quit", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                              px(160), px(40), px(78), px(24), hwnd_,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(quitButtonId)),
-                              instance_, nullptr);
-  SendMessageW(text, WM_SETFONT, fontParam, FALSE);
-  SendMessageW(quit, WM_SETFONT, fontParam, FALSE);
+  for (const Part& part : parts) {
+    RECT r{part.x * dpi / 96, part.y * dpi / 96, (part.x + part.width) * dpi / 96,
+           (part.y + part.height) * dpi / 96};
+    if (!hwnd_) {
+      AdjustWindowRectEx(&r, part.style, FALSE, exStyle);
+      RECT work{0, 0, r.right - r.left, r.bottom - r.top};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+      const int margin = 16 * dpi / 96;
+      r = {work.right - (r.right - r.left) - margin, work.bottom - (r.bottom - r.top) - margin,
+           work.right - margin, work.bottom - margin};
+    }
+    HWND made = CreateWindowExW(hwnd_ ? 0 : exStyle, part.className, part.text, part.style, r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, hwnd_,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), instance_,
+                                nullptr);
+    if (!hwnd_) {
+      hwnd_ = made;
+      if (!hwnd_) return;  // the pauses still pass; only the sign is missing
+    } else {
+      SendMessageW(made, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    }
+  }
   // ShowWindow could take the shortcut's own show command for the first
   // window of the process; this shows it as it is, without activating it.
   SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0,

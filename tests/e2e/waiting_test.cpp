@@ -54,10 +54,14 @@ using Waiting = TrainerTest;
 // Watched for all of the wait: the trainer stays up, with the sign and no
 // box, and writes nothing (a crash-fix site, the trainer's first write,
 // keeps the game's byte until the map has loaded).
-void expectWaiting(Child& trainer, std::chrono::milliseconds during) {
+void expectWaiting(Child& trainer, std::chrono::milliseconds during, bool gameUp) {
   const auto until = Clock::now() + during;
   do {
     ASSERT_FALSE(trainer.exitCode()) << "the trainer ended with " << *trainer.exitCode();
+    if (gameUp) {
+      EXPECT_EQ(gameByte(mofo1), 0x74) << "a crash fix before the map";
+      EXPECT_EQ(hexOf(readGame(gameLoop, 6)), "8B 86 5C 02 00 00") << "a hook before the map";
+    }
     const Shown shown = trainersWindows();
     EXPECT_FALSE(shown.errorBox) << "a box while waiting";
     EXPECT_EQ(shown.windows, onlyTheSign);
@@ -72,10 +76,10 @@ TEST_F(Waiting, NoBoxNoWriteUntilTheMapThenTheDocumentedStartUp) {
   const WindowTree sign = windowTree(waitingTitle);
   EXPECT_EQ(sign.text(waitingTextId), waitingText);
   EXPECT_EQ(sign.text(quitButtonId), "Quit");
-  expectWaiting(*trainer, 2500ms);  // no game at all
+  expectWaiting(*trainer, 2500ms, false);  // no game at all
 
   startGame({"--world-after", "4000", "--watch", "0x00402A45"});  // mofo1
-  expectWaiting(*trainer, 2500ms);  // the game without its map
+  expectWaiting(*trainer, 2500ms, true);  // the game without its map
 
   ASSERT_TRUE(eventually([&] { return trainer->exitCode() || windowTree(trainerTitle).found; }));
   ASSERT_FALSE(trainer->exitCode());
@@ -108,11 +112,21 @@ TEST_F(Waiting, NoBoxNoWriteUntilTheMapThenTheDocumentedStartUp) {
   EXPECT_EQ(trainerExitCode(), 25);
 }
 
+// Started in the map, it comes up at once, as without the option.
+TEST_F(Waiting, InTheMapItStartsAtOnce) {
+  startGame();
+  launchTrainer({"--wait"});
+  ASSERT_TRUE(eventually([&] { return trainer->exitCode() || windowTree(trainerTitle).found; }, 5s));
+  ASSERT_FALSE(trainer->exitCode());
+  ASSERT_TRUE(statusBecomes("3rd injection complete!!"));
+  EXPECT_EQ(trainersWindows().windows, std::vector<std::string>{"Form1 \"Marrowkit v3.05b1\""});
+}
+
 TEST_F(Waiting, TheGameEndingBeforeItsMapEndsWith25WithoutABox) {
   startGame({"--no-world"});
   launchTrainer({"/wait"});
   ASSERT_TRUE(eventually([&] { return windowTree(waitingTitle).visible || trainer->exitCode(); }));
-  expectWaiting(*trainer, 2500ms);  // long enough to have found the game
+  expectWaiting(*trainer, 2500ms, true);  // long enough to have found the game
   game->kill();
   const std::optional<int> code = trainer->waitForExit(10s);
   ASSERT_TRUE(code) << "the trainer did not end with the game";

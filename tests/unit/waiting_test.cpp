@@ -146,6 +146,31 @@ TEST(WaitOption, IsAskedForByWaitOrSlashWaitAmongAnyArguments) {
   }
 }
 
+// Windows' show commands (winuser.h), as a shortcut's "Run" setting hands
+// them over: after a wait none of them may activate the window.
+TEST(WaitOption, TheWindowAfterAWaitIsShownWithoutActivation) {
+  constexpr int swShowNoActivate = 4, swShowMinNoActive = 7;
+  const struct {
+    int line;
+    int asked;
+    int shown;
+  } cases[] = {
+      {__LINE__, 1, swShowNoActivate},    // SW_SHOWNORMAL: "Normal window"
+      {__LINE__, 10, swShowNoActivate},   // SW_SHOWDEFAULT
+      {__LINE__, 3, swShowNoActivate},    // SW_SHOWMAXIMIZED: "Maximized" (no maximize box)
+      {__LINE__, 5, swShowNoActivate},    // SW_SHOW
+      {__LINE__, 9, swShowNoActivate},    // SW_RESTORE
+      {__LINE__, 7, swShowMinNoActive},   // SW_SHOWMINNOACTIVE: "Minimized"
+      {__LINE__, 2, swShowMinNoActive},   // SW_SHOWMINIMIZED
+      {__LINE__, 6, swShowMinNoActive},   // SW_MINIMIZE
+      {__LINE__, 11, swShowMinNoActive},  // SW_FORCEMINIMIZE
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(showCommandWithoutActivation(row.asked), row.shown);
+  }
+}
+
 // The game appears, then its first link, then its second: the rule keeps
 // looking once a second, writes nothing, and returns with the map loaded.
 TEST_F(WaitingTest, LooksOnceASecondUntilBothLinksAreSetWritingNothing) {
@@ -172,12 +197,13 @@ TEST_F(WaitingTest, LooksOnceASecondUntilBothLinksAreSetWritingNothing) {
   EXPECT_EQ(game.reads.back().address, testing::firstLink + secondLinkOffset);
 }
 
-TEST_F(WaitingTest, ALoadedGameIsTakenAtTheFirstLookWithoutAPause) {
+// Started in the map, the trainer comes up as it does without the option.
+TEST_F(WaitingTest, ALoadedGameIsTakenAtTheFirstLookWithoutAPauseOrASign) {
   setFirstLink();
   setSecondLink();
   EXPECT_TRUE(waitForGame(processes, sign, lifetime));
   EXPECT_TRUE(sign.pauses.empty());
-  EXPECT_EQ(sign.events, (std::vector<std::string>{"show", "hide"}));
+  EXPECT_EQ(sign.events, std::vector<std::string>{"hide"}) << "no sign flashes up";
 }
 
 // Reads that fail (a game still mapping its memory) are a map not loaded
