@@ -449,8 +449,10 @@ if [ "$mode" = launch ]; then
   if { : >"$launch_log"; } 2>/dev/null; then exec 3>"$launch_log"; else exec 3>&2; fi
   export STEAM_COMPAT_LAUNCHER_SERVICE="${STEAM_COMPAT_LAUNCHER_SERVICE-proton}"
   # A shell starts background commands with Ctrl+C and SIGQUIT ignored and
-  # stdin on /dev/null: the game gets back those it was started with.
-  ignored=$(awk '/^SigIgn:/ { print substr($2, length($2)) }' "/proc/$$/status" 2>/dev/null)
+  # stdin on /dev/null: the game gets back those it was started with. A
+  # child sees them as the script got them (bash itself ignores SIGQUIT, but
+  # not for the programs it starts).
+  ignored=$(awk '/^SigIgn:/ { print substr($2, length($2)) }' /proc/self/status 2>/dev/null)
   case $ignored in [0-9a-fA-F]) ;; *) ignored=0 ;; esac
   defaults=''
   if [ $((0x$ignored & 2)) -eq 0 ]; then defaults=INT; fi
