@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 
 // What the script promises: the documents' texts, typed here.
 const std::string notRunningText = "Just Cause 2 is not running under Wine or Proton";
-const std::string launchOption = "STEAM_COMPAT_LAUNCHER_SERVICE=proton %command%";
+// The launch option that starts only the service; the script's own is scriptOption().
+const std::string serviceOption = "STEAM_COMPAT_LAUNCHER_SERVICE=proton %command%";
 const std::string gameService = "com.steampowered.App8190";
 const std::string syncMessage =
     "Server is running with WINEFSYNC but this process is not, please enable WINEFSYNC or restart wineserver.";
@@ -37,12 +38,18 @@ const std::string syncMessage =
 const std::string startedStatus = "3rd injection complete!!";
 // When the service's client ends with 125 to 127, the trainer never ran.
 const std::string serviceFailed = "Steam's launcher service could not start the trainer here";
-const std::string sharedFolders = "must be in your home folder or another folder that Steam's container shares";
+// Every top-level folder that Steam's container shares, and the way to others.
+const std::string sharedFolders =
+    "Steam's container shares (/home, /media, /mnt, /run/media, /opt, /srv, /tmp, /var/tmp; another top-level "
+    "folder only when named in STEAM_COMPAT_MOUNTS";
 // What the client prints when the service cannot enter the trainer's folder.
 const std::string clientRefusal =
     "steam-runtime-launch-client[4242]: E: Unable to change to directory: No such file or directory";
 const std::string gameEnded = "the game has ended";
-const std::string flatpakSandbox = "inside the sandbox of Steam's Flatpak";
+const std::string flatpakSandbox = "inside the sandbox of the Flatpak ";
+const std::string snapConfinement = "inside the Snap ";
+// What the client says when it loses the service before the trainer's status.
+const std::string lostContact = "the client lost contact with Steam's launcher service";
 
 std::string contentOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,7 +71,12 @@ std::string lower(std::string text) {
 // The NUL-separated strings of a /proc file; empty when it cannot be read.
 std::vector<std::string> procStrings(const fs::path& path) {
   std::vector<std::string> out;
-  const std::string raw = contentOf(path);
+  std::string raw;
+  try {
+    raw = contentOf(path);
+  } catch (const std::ios_base::failure&) {
+    return out;  // the process ended while it was read
+  }
   for (std::size_t at = 0; at < raw.size();) {
     const std::size_t end = std::min(raw.find('\0', at), raw.size());
     out.push_back(raw.substr(at, end - at));
@@ -169,6 +181,13 @@ class Launcher : public TrainerTest {
   };
 
   void SetUp() override {
+    // The script looks at every process it can see: started any other way
+    // than by alone.sh, the tests would see other runs' games, and start
+    // trainers in their prefixes.
+    std::error_code error;
+    if (getpid() != 1 || fs::read_symlink("/proc/self", error) != "1")
+      GTEST_FAIL() << "not alone in a process-ID namespace of its own with its own /proc (process " << getpid()
+                   << "): run this program through tests/e2e/launcher/alone.sh";
     TrainerTest::SetUp();
     release = unpackRelease(workDir / "Marrowkit download");
     home = workDir / "home";
@@ -198,18 +217,19 @@ class Launcher : public TrainerTest {
 
   // Starts ./marrowkit.sh from the release folder, from another working
   // directory, with nothing of Wine's in its environment.
-  std::unique_ptr<Child> startLauncher(const Args& extra = {}) {
-    Args argv{"env", "-i", "HOME=" + home.string(), "PATH=" + (workDir / "path").string() + ":/usr/bin:/bin",
-              "DISPLAY=" + WineWorld::get().display()};
+  std::unique_ptr<Child> startLauncher(const Args& extra = {}, const Args& scriptArgs = {}) {
+    Args argv{"env", "-i", "HOME=" + home.string(), "PATH=" + (workDir / "path").string() + ":/usr/bin:/bin"};
+    if (withDisplay) argv.push_back("DISPLAY=" + WineWorld::get().display());
     argv.insert(argv.end(), extra.begin(), extra.end());
     argv.push_back((release / "marrowkit.sh").string());
+    argv.insert(argv.end(), scriptArgs.begin(), scriptArgs.end());
     fs::remove(workDir / "launcher.log");
     return std::make_unique<Child>(argv, workDir, workDir / "launcher.log");
   }
 
   // Runs the script to its end; its exit code and what it printed.
-  RunResult runLauncher(const Args& extra = {}) {
-    std::unique_ptr<Child> launcher = startLauncher(extra);
+  RunResult runLauncher(const Args& extra = {}, const Args& scriptArgs = {}) {
+    std::unique_ptr<Child> launcher = startLauncher(extra, scriptArgs);
     const std::optional<int> code = launcher->waitForExit(60s);
     return {code.value_or(-1), contentOf(workDir / "launcher.log")};
   }
@@ -268,8 +288,9 @@ class Launcher : public TrainerTest {
   // `launch` (the command in "$@") as the service would: in the game's
   // session (the current WINEPREFIX, with its `wine` first on PATH), with
   // Proton's WINEDEBUG=-all, in --directory, --env's variables set over it.
+  // With `listFrom`, --list prints that file instead, as it is at the time.
   void writeClient(const fs::path& path, const std::string& list, const fs::path& calls,
-                   const std::string& launch = "exec \"$@\"\n") {
+                   const std::string& launch = "exec \"$@\"\n", const fs::path& listFrom = {}) {
     const fs::path container = workDir / "container";
     writeFile(container / "wine", "#!/bin/sh\nexec '" + loaderPath() + "' \"$@\"\n", true);
     const char* prefix = std::getenv("WINEPREFIX");
@@ -277,7 +298,9 @@ class Launcher : public TrainerTest {
               "#!/bin/sh\n"
               "for arg in \"$@\"; do printf '[%s]' \"$arg\"; done >>'" + calls.string() + "'\n"
               "echo >>'" + calls.string() + "'\n"
-              "if [ \"$1\" = --list ]; then printf '%s' '" + list + "'; exit 0; fi\n"
+              "if [ \"$1\" = --list ]; then " +
+                  (listFrom.empty() ? "printf '%s' '" + list + "'" : "cat '" + listFrom.string() + "' 2>/dev/null") +
+                  "; exit 0; fi\n"
               "export PATH='" + container.string() + "':$PATH WINEPREFIX='" + (prefix ? prefix : "") +
                   "' WINEDEBUG=-all\n"
               "while [ \"$#\" -gt 0 ]; do\n"
@@ -307,9 +330,13 @@ class Launcher : public TrainerTest {
     EXPECT_TRUE(call.ends_with("[--][wine][" + folder + "/marrowkit.exe]")) << call;
   }
 
+  // The launch option as the player sets it: the script's own path, quoted.
+  std::string scriptOption() const { return "\"" + (release / "marrowkit.sh").string() + "\" %command%"; }
+
   static inline std::string fsyncPrefix;
   fs::path release;
   fs::path home;
+  bool withDisplay = true;  // the script's shell has the test's DISPLAY
 };
 
 TEST_F(Launcher, JoinsTheGamesSessionWithTheVariablesOfItsServer) {
@@ -363,6 +390,11 @@ TEST_F(Launcher, TakesSteamsLauncherServiceFirstWhenItListsTheGame) {
        "--bus-name=com.steampowered.App8190\n", nullptr, true},
       {__LINE__, ".steam/steam", "SteamApps", Vdf::none, nullptr, "soldier", "--bus-name=com.steampowered.App8190\n",
        nullptr, true},
+      // The Snap with hidden snap folders; steamapps in yet another case; Proton 11's runtime.
+      {__LINE__, ".snap/data/steam/common/.local/share/Steam", "steamapps", Vdf::none, nullptr, "sniper",
+       "--bus-name=com.steampowered.App8190\n", nullptr, true},
+      {__LINE__, ".local/share/Steam", "STEAMAPPS", Vdf::current, "Games/Other Library", "4",
+       "--bus-name=com.steampowered.App8190\n", nullptr, true},
       {__LINE__, ".local/share/Steam", "steamapps", Vdf::current, "Games/Steam Library", "sniper",
        "--bus-name=com.steampowered.App8190\n", nullptr, true},
       // Proton 7.0's runtime, in a library that an older Steam client listed.
@@ -475,7 +507,7 @@ TEST_F(Launcher, WithoutAGameSaysSoAndStartsNoTrainer) {
     const RunResult result = runLauncher();
     EXPECT_EQ(result.exitCode, 5) << result.out;
     EXPECT_NE(result.out.find(notRunningText), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find(launchOption) != std::string::npos, c.steam) << result.out;
+    EXPECT_EQ(result.out.find(scriptOption()) != std::string::npos, c.steam) << result.out;
     EXPECT_EQ(processesNamed("marrowkit.exe"), std::vector<pid_t>{});
     EXPECT_FALSE(fs::exists(release / "config.ini")) << "a trainer was started";
     EXPECT_FALSE(fs::exists(pathWineMark()));
@@ -506,7 +538,7 @@ class FakeSession : public Launcher {
  protected:
   // Starts the game and its server in `folder`'s session; the server has
   // WINEFSYNC and WINENTSYNC but not WINEESYNC.
-  void startFakeSession(const fs::path& folder) {
+  void startFakeSession(const fs::path& folder, const Args& gameEnvironment = {}) {
     prefix = (folder / "prefix").string();
     const fs::path server = folder / "bin" / "wineserver";
     const fs::path game = folder / "game" / "JustCause2.exe";
@@ -517,8 +549,10 @@ class FakeSession : public Launcher {
     others.push_back(std::make_unique<Child>(
         Args{"env", "-i", "WINEPREFIX=" + prefix, "WINEFSYNC=1", "WINENTSYNC=1", server.string(), "600"}, folder,
         fs::path{}));
-    others.push_back(std::make_unique<Child>(Args{"env", "-i", "WINEPREFIX=" + prefix, game.string(), "600"}, folder,
-                                             fs::path{}));
+    Args gameArgs{"env", "-i", "WINEPREFIX=" + prefix};
+    gameArgs.insert(gameArgs.end(), gameEnvironment.begin(), gameEnvironment.end());
+    gameArgs.insert(gameArgs.end(), {game.string(), "600"});
+    others.push_back(std::make_unique<Child>(gameArgs, folder, fs::path{}));
   }
 
   // A loader that records its start in `record` and ends with `code`.
@@ -555,7 +589,7 @@ TEST_F(FakeSession, StartsTheLoaderBesideTheGamesServerWithItsVariablesAndEndsWi
   } cases[] = {
       {__LINE__, "wine", {"wine", "wine64"}, own, 0, "", {}, {proton, refused}},
       {__LINE__, "wine", {other}, other, 0, "", {}, {proton, refused}},
-      {__LINE__, "Proton 9.0/files", {"wine", "wine64"}, own, 0, "", {proton, launchOption}, {refused}},
+      {__LINE__, "Proton 9.0/files", {"wine", "wine64"}, own, 0, "", {proton, scriptOption()}, {refused}},
       {__LINE__, "wine", {"wine", "wine64"}, own, 4, "", {}, {refused}},
       {__LINE__, "wine", {"wine", "wine64"}, own, 6, "", {}, {refused}},
       {__LINE__, "wine", {"wine", "wine64"}, own, 25, "", {}, {refused}},
@@ -610,7 +644,11 @@ TEST_F(FakeSession, PassesOnTheTrainersStatusFromTheServiceAndTakesTheSecondWayW
       {__LINE__, 143, "", false, 143, false, {stopped}, {gameEnded, serviceFailed}},
       {__LINE__, 143, "", true, 25, false, {gameEnded}, {stopped, serviceFailed}},
       {__LINE__, 137, "", true, 25, false, {gameEnded}, {stopped}},
-      {__LINE__, 128, "", true, 25, false, {gameEnded}, {stopped}},
+      // A bare 128 is the trainer's own status, the game's end or not.
+      {__LINE__, 128, "", true, 128, false, {}, {gameEnded, stopped, lostContact}},
+      // 255: the client lost the service before it learnt the status.
+      {__LINE__, 255, "", false, 255, false, {lostContact}, {gameEnded, serviceFailed}},
+      {__LINE__, 255, "", true, 25, false, {gameEnded, lostContact}, {serviceFailed}},
       {__LINE__, 125, clientRefusal.c_str(), false, 0, true, {serviceFailed, clientRefusal, sharedFolders}, {}},
       {__LINE__, 126, "steam-runtime-launch-client[77]: E: Permission denied", false, 0, true,
        {serviceFailed, "Permission denied", sharedFolders}, {}},
@@ -650,31 +688,48 @@ TEST_F(FakeSession, PassesOnTheTrainersStatusFromTheServiceAndTakesTheSecondWayW
   }
 }
 
-TEST_F(FakeSession, DoesNotStartAWineOutsideTheSandboxOfSteamsFlatpak) {
-  const std::string instead = "instead of the Flatpak";
+TEST_F(FakeSession, DoesNotStartAWineOutsideAFlatpakSandboxOrASnap) {
   const std::string flatpakSees = "a folder the Flatpak sees";
+  const std::string steamFlatpak =
+      "[Application]\nname=com.valvesoftware.Steam\nruntime=runtime/org.freedesktop.Platform/x86_64/23.08\n";
+  const std::string bottles =
+      "[Instance]\ninstance-id=123\n[Application]\nname=com.usebottles.bottles\nruntime=runtime/x/y\n";
   const struct {
     int line;
-    bool sandboxed;  // the game's process shows Flatpak's mark at its root
-    bool service;    // its service is listed, but its client cannot start the trainer
+    std::string flatpakInfo;  // at the game's root: Flatpak's mark; empty: none
+    Args gameEnvironment;     // Snap's variables
+    std::string label;        // the game's AppArmor label; empty: none
+    bool service;             // its service is listed, but its client cannot start the trainer
     int code;
     std::vector<std::string> said, unsaid;
   } cases[] = {
-      {__LINE__, true, false, 1, {flatpakSandbox, launchOption, instead}, {flatpakSees}},
-      {__LINE__, true, true, 1, {serviceFailed, flatpakSandbox, flatpakSees}, {instead}},
-      {__LINE__, false, false, 0, {}, {flatpakSandbox}},
+      {__LINE__, steamFlatpak, {}, "", false, 1,
+       {flatpakSandbox + "com.valvesoftware.Steam", scriptOption(), flatpakSees}, {snapConfinement}},
+      {__LINE__, steamFlatpak, {}, "", true, 1, {serviceFailed, flatpakSandbox + "com.valvesoftware.Steam", flatpakSees},
+       {}},
+      // Bottles and Lutris come as Flatpaks too: the app is named, and its own way.
+      {__LINE__, bottles, {}, "", false, 1, {flatpakSandbox + "com.usebottles.bottles", "Run Executable"},
+       {"com.valvesoftware.Steam", flatpakSees}},
+      // Snap: by either variable, or by the AppArmor label alone.
+      {__LINE__, "", {"SNAP=/snap/steam/189", "SNAP_NAME=steam"}, "", false, 1, {snapConfinement + "steam", scriptOption()},
+       {flatpakSandbox}},
+      {__LINE__, "", {"SNAP=/snap/steam/189"}, "", false, 1, {snapConfinement, scriptOption()}, {flatpakSandbox}},
+      {__LINE__, "", {"SNAP_NAME=steam"}, "", false, 1, {snapConfinement + "steam", scriptOption()}, {}},
+      {__LINE__, "", {}, "snap.steam.steam (enforce)\n", false, 1, {snapConfinement + "steam", scriptOption()}, {}},
+      {__LINE__, "", {}, "snap.steam.steam (enforce)\n", true, 1, {serviceFailed, snapConfinement + "steam"}, {}},
+      // Confined by something else, or not at all: the second way.
+      {__LINE__, "", {"SNAPSHOT=1"}, "unconfined\n", false, 0, {}, {flatpakSandbox, snapConfinement}},
   };
   int row = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row at line " << c.line << (c.sandboxed ? ": sandboxed" : ": not sandboxed")
-                                    << (c.service ? ", with the service" : ""));
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << (c.service ? ", with the service" : ""));
     const fs::path folder = workDir / ("row" + std::to_string(++row));
-    startFakeSession(folder);
+    startFakeSession(folder, c.gameEnvironment);
     const fs::path roots = workDir / ("proc" + std::to_string(row));
-    fs::create_directories(roots);
-    if (c.sandboxed)
-      writeFile(roots / std::to_string(others.back()->pid()) / "root/.flatpak-info",
-                "[Application]\nname=com.valvesoftware.Steam\nruntime=runtime/org.freedesktop.Platform/x86_64/23.08\n");
+    const fs::path gameRoot = roots / std::to_string(others.back()->pid());
+    fs::create_directories(gameRoot);
+    if (!c.flatpakInfo.empty()) writeFile(gameRoot / "root/.flatpak-info", c.flatpakInfo);
+    if (!c.label.empty()) writeFile(gameRoot / "attr/current", c.label);
     const fs::path record = workDir / ("started" + std::to_string(row));
     for (const char* loader : {"wine", "wine64"}) writeLoader(folder / "bin" / loader, record, 0, "");
     home = workDir / ("home" + std::to_string(row));
@@ -686,7 +741,7 @@ TEST_F(FakeSession, DoesNotStartAWineOutsideTheSandboxOfSteamsFlatpak) {
 
     const RunResult result = runLauncher({"MARROWKIT_TEST_PROC_ROOTS=" + roots.string()});
     EXPECT_EQ(result.exitCode, c.code) << result.out;
-    EXPECT_EQ(fs::exists(record), !c.sandboxed) << "a Wine was started outside the sandbox:\n" << result.out;
+    EXPECT_EQ(fs::exists(record), c.code == 0) << "a Wine was started outside the confinement:\n" << result.out;
     for (const std::string& text : c.said) EXPECT_NE(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
     for (const std::string& text : c.unsaid) EXPECT_EQ(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
     EXPECT_FALSE(fs::exists(pathWineMark()));
@@ -744,6 +799,412 @@ TEST_F(FakeSession, AsAnotherUserSaysToRunAsTheGamesUser) {
   EXPECT_EQ(result.exitCode, 1) << result.out;
   EXPECT_NE(result.out.find("Run this script as the game's user."), std::string::npos) << result.out;
   EXPECT_FALSE(fs::exists(workDir / "started")) << "no loader was started";
+}
+
+TEST_F(FakeSession, TakesTheGamesDisplayWhenItsShellHasNone) {
+  // Over SSH into a Deck the shell has no display; the game has the Deck's.
+  const Args gameDisplay{"DISPLAY=:7", "WAYLAND_DISPLAY=wayland-3", "XAUTHORITY=/run/user/1000/xauth_game"};
+  const struct {
+    int line;
+    Args shell;  // the display variables of the script's shell
+    std::string recorded;
+  } cases[] = {
+      {__LINE__, {}, "DISPLAY=:7\nWAYLAND_DISPLAY=wayland-3\nXAUTHORITY=/run/user/1000/xauth_game\n"},
+      {__LINE__, {"DISPLAY=:0"}, "DISPLAY=:0\nWAYLAND_DISPLAY=unset\nXAUTHORITY=unset\n"},
+      {__LINE__, {"WAYLAND_DISPLAY=wayland-0"}, "DISPLAY=unset\nWAYLAND_DISPLAY=wayland-0\nXAUTHORITY=unset\n"},
+      {__LINE__, {"DISPLAY=:1", "XAUTHORITY=/home/me/.Xauthority"},
+       "DISPLAY=:1\nWAYLAND_DISPLAY=unset\nXAUTHORITY=/home/me/.Xauthority\n"},
+  };
+  withDisplay = false;
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line);
+    const fs::path folder = workDir / ("row" + std::to_string(++row));
+    startFakeSession(folder, gameDisplay);
+    const fs::path record = workDir / ("display" + std::to_string(row));
+    for (const char* loader : {"wine", "wine64"})
+      writeFile(folder / "bin" / loader,
+                "#!/bin/sh\nfor v in DISPLAY WAYLAND_DISPLAY XAUTHORITY; do eval \"echo $v=\\${$v-unset}\"; done >'" +
+                    record.string() + "'\n",
+                true);
+    const RunResult result = runLauncher(c.shell);
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(contentOf(record), c.recorded) << result.out;
+    stopProcesses();
+  }
+}
+
+TEST_F(FakeSession, ShowsWhatTheClientsListSaidWhenNoneListsTheGame) {
+  const struct {
+    int line;
+    std::string out, err;  // of the client's --list
+    int code;
+  } cases[] = {
+      // Under sudo, or over SSH without XDG_RUNTIME_DIR.
+      {__LINE__, "", "steam-runtime-launch-client[321]: E: Can't find session bus: DBUS_SESSION_BUS_ADDRESS unset", 125},
+      // Another game's service only.
+      {__LINE__, "--bus-name=com.steampowered.App1091500\n", "", 0},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line);
+    const fs::path folder = workDir / ("row" + std::to_string(++row));
+    startFakeSession(folder);
+    const fs::path record = workDir / ("started" + std::to_string(row));
+    for (const char* loader : {"wine", "wine64"}) writeLoader(folder / "bin" / loader, record, 0, "");
+    home = workDir / ("home" + std::to_string(row));
+    const fs::path calls = workDir / ("calls" + std::to_string(row));
+    const fs::path out = workDir / ("out" + std::to_string(row)), err = workDir / ("err" + std::to_string(row));
+    writeFile(out, c.out);
+    writeFile(err, c.err + "\n");
+    writeFile(clientIn(home / ".local/share/Steam/steamapps", "sniper"),
+              "#!/bin/sh\necho \"$*\" >>'" + calls.string() + "'\n[ \"$1\" = --list ] || exit 99\ncat '" +
+                  out.string() + "'\ncat '" + err.string() + "' >&2\nexit " + std::to_string(c.code) + "\n",
+              true);
+    const RunResult result = runLauncher();
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_NE(result.out.find("no launcher service lists the game"), std::string::npos) << result.out;
+    const std::string said = c.out.empty() ? c.err : c.out.substr(0, c.out.size() - 1);
+    EXPECT_NE(result.out.find(said), std::string::npos) << said << " in:\n" << result.out;
+    EXPECT_EQ(contentOf(calls), "--list\n") << "only listed";
+    EXPECT_TRUE(fs::exists(record)) << "the second way was taken:\n" << result.out;
+    stopProcesses();
+  }
+}
+
+TEST_F(Launcher, HelpDescribesBothModesAndRunsNoCommand) {
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const RunResult result = runLauncher({}, {option});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    for (const std::string& text : {scriptOption(), std::string("./marrowkit.sh"), serviceOption,
+                                    std::string("marrowkit-launch.log"), std::string("--wait"),
+                                    std::string("STEAM_COMPAT_MOUNTS"), std::string("SteamLinuxRuntime_4"),
+                                    std::string("255"), std::string("128+n")})
+      EXPECT_NE(result.out.find(text), std::string::npos) << text << " in:\n" << result.out;
+    EXPECT_FALSE(fs::exists(release / "marrowkit-launch.log")) << "run as a launch";
+  }
+}
+
+// Steam's side of a launch option: Steam replaces %command% with the game's
+// command (the runtime's entry point, Proton, the game), each word quoted,
+// and runs the line with a shell and Steam's environment. The script is then
+// in launch mode.
+class FromSteam : public FakeSession {
+ protected:
+  fs::path steamRoot() const { return home / ".local/share/Steam"; }
+  fs::path runtime() const { return steamRoot() / "steamapps/common/SteamLinuxRuntime_sniper"; }
+  fs::path entryPoint() const { return runtime() / "_v2-entry-point"; }
+  fs::path clientBeside() const { return runtime() / "pressure-vessel/bin/steam-runtime-launch-client"; }
+  fs::path launchLog() const { return release / "marrowkit-launch.log"; }
+  fs::path compatData() const { return steamRoot() / "steamapps/compatdata/8190"; }
+  fs::path proton() const { return steamRoot() / "steamapps/common/Proton 9.0/proton"; }
+
+  static std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (const char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
+
+  // The game's command as Steam has it for a Proton game.
+  Args protonCommand(const std::string& game = "/games/Just Cause 2/JustCause2.exe") const {
+    return {entryPoint().string(), "--verb=waitforexitandrun", "--", proton().string(), "waitforexitandrun", game};
+  }
+
+  // `signals`: how Steam leaves Ctrl+C and SIGQUIT for the game (env's option).
+  // `shell`: the shell that reads the script where /bin/sh is another (SteamOS's is bash).
+  std::unique_ptr<Child> startFromSteam(const Args& command, const Args& environment = {},
+                                        const std::string& signals = "--default-signal=INT,QUIT",
+                                        const std::string& shell = "") {
+    std::string words;
+    for (const std::string& word : command) words += (words.empty() ? "" : " ") + quoted(word);
+    std::string line = (shell.empty() ? "" : shell + " ") + scriptOption();
+    line.replace(line.find("%command%"), 9, words);
+    writeFile(workDir / "stdin", "what Steam gives the game on stdin\n");
+    Args argv{"env", signals, "-i", "HOME=" + home.string(),
+              "PATH=" + (workDir / "path").string() + ":/usr/bin:/bin", "DISPLAY=" + WineWorld::get().display(),
+              "SteamAppId=8190", "SteamGameId=8190", "STEAM_COMPAT_DATA_PATH=" + compatData().string(),
+              "STEAM_COMPAT_CLIENT_INSTALL_PATH=" + steamRoot().string()};
+    argv.insert(argv.end(), environment.begin(), environment.end());
+    argv.insert(argv.end(), {"sh", "-c", "exec <" + quoted((workDir / "stdin").string()) + "; exec " + line});
+    fs::remove(launchLog());
+    return std::make_unique<Child>(argv, workDir, workDir / "steam.log");
+  }
+
+  // Whether process `pid` still runs (an ended one left unreaped has no command line).
+  static bool runs(pid_t pid) { return !procStrings("/proc/" + std::to_string(pid) + "/cmdline").empty(); }
+
+  static std::optional<pid_t> pidIn(const fs::path& file) {
+    const std::string text = contentOf(file);
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
+    return std::stoi(text);
+  }
+
+  std::string launchLogText() const { return contentOf(launchLog()); }
+};
+
+TEST_F(FromSteam, RunsTheGamesCommandAtOnceAsItIsAndEndsWithItsStatus) {
+  const struct {
+    int line;
+    int status;                      // the game's command's
+    std::optional<std::string> own;  // the player's STEAM_COMPAT_LAUNCHER_SERVICE
+    std::string service;             // what the command gets
+    std::string signals;             // as Steam leaves them
+    bool interruptible;              // Ctrl+C and SIGQUIT reach the game
+    std::string shell;               // reads the script; empty: /bin/sh
+  } cases[] = {
+      {__LINE__, 0, std::nullopt, "proton", "--default-signal=INT,QUIT", true, ""},
+      {__LINE__, 3, "container-runtime", "container-runtime", "--default-signal=INT,QUIT", true, ""},
+      {__LINE__, 128, "", "", "--default-signal=INT,QUIT", true, ""},
+      {__LINE__, 255, std::nullopt, "proton", "--default-signal=INT,QUIT", true, ""},
+      // Started with them ignored, the game keeps them ignored.
+      {__LINE__, 42, std::nullopt, "proton", "--ignore-signal=INT,QUIT", false, ""},
+      // Where sh is bash, which ignores SIGQUIT for itself only.
+      {__LINE__, 5, std::nullopt, "proton", "--default-signal=INT,QUIT", true, "bash"},
+      {__LINE__, 6, std::nullopt, "proton", "--ignore-signal=INT,QUIT", false, "bash"},
+  };
+  // The command starts at once: here it waits until the service's client
+  // is asked for its list, which never answers, and says what it was given.
+  const Args command{entryPoint().string(), "--verb=waitforexitandrun", "--", proton().string(),
+                     "waitforexitandrun", "/games/Just Cause 2/JustCause2.exe", "", "*", "$HOME", "it's"};
+  const std::string given =
+      "[--verb=waitforexitandrun][--][" + proton().string() +
+      "][waitforexitandrun][/games/Just Cause 2/JustCause2.exe][][*][$HOME][it's]\n";
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << ": status " << c.status << " " << c.shell);
+    const fs::path record = workDir / ("command" + std::to_string(++row));
+    const fs::path asked = workDir / ("asked" + std::to_string(row));
+    writeFile(clientBeside(),
+              "#!/bin/sh\n[ \"$1\" = --list ] || exit 99\necho asked >>'" + asked.string() +
+                  "'\nsleep 20\necho answered >>'" + asked.string() + "'\n",
+              true);
+    writeFile(entryPoint(),
+              "#!/bin/sh\ni=0\nwhile [ ! -s '" + asked.string() + "' ] && [ \"$i\" -lt 200 ]; do sleep 0.1; i=$((i + 1)); done\n"
+              "{ cat '" + asked.string() + "'\n"
+              "  for arg in \"$@\"; do printf '[%s]' \"$arg\"; done; echo\n"
+              "  for v in STEAM_COMPAT_LAUNCHER_SERVICE SteamAppId STEAM_COMPAT_DATA_PATH STEAM_COMPAT_CLIENT_INSTALL_PATH; do\n"
+              "    eval \"echo $v=\\${$v-unset}\"; done\n"
+              "  grep '^SigIgn:' /proc/$$/status | tr -d ' \\t'\n"
+              "  read -r line; echo \"$line\"\n"
+              "} >'" + record.string() + "'\nexit " + std::to_string(c.status) + "\n",
+              true);
+    Args environment;
+    if (c.own) environment.push_back("STEAM_COMPAT_LAUNCHER_SERVICE=" + *c.own);
+    std::unique_ptr<Child> steam = startFromSteam(command, environment, c.signals, c.shell);
+    const std::optional<int> code = steam->waitForExit(60s);
+    ASSERT_TRUE(code) << launchLogText();
+    EXPECT_EQ(*code, c.status) << launchLogText();
+    const std::vector<std::string> got = lines(contentOf(record));
+    ASSERT_EQ(got.size(), 8u) << contentOf(record) << launchLogText();
+    EXPECT_EQ(got[0], "asked") << "the command waited for the service's client";
+    EXPECT_EQ(got[1] + "\n", given);
+    EXPECT_EQ(got[2], "STEAM_COMPAT_LAUNCHER_SERVICE=" + c.service);
+    EXPECT_EQ(got[3], "SteamAppId=8190");
+    EXPECT_EQ(got[4], "STEAM_COMPAT_DATA_PATH=" + compatData().string());
+    EXPECT_EQ(got[5], "STEAM_COMPAT_CLIENT_INSTALL_PATH=" + steamRoot().string());
+    // Ctrl+C is bit 2 of SigIgn, SIGQUIT bit 3.
+    ASSERT_TRUE(got[6].starts_with("SigIgn:")) << got[6];
+    EXPECT_EQ(std::stoull(got[6].substr(7), nullptr, 16) & 6u, c.interruptible ? 0u : 6u) << got[6];
+    EXPECT_EQ(got[7], "what Steam gives the game on stdin");
+    EXPECT_NE(launchLogText().find("the game's command ended with status " + std::to_string(c.status)),
+              std::string::npos)
+        << launchLogText();
+    EXPECT_EQ(contentOf(workDir / "steam.log"), "") << "nothing on Steam's output while the log can be written";
+  }
+}
+
+TEST_F(FromSteam, PassesOnTheSignalsThatSteamSendsToTheGamesCommand) {
+  for (const std::string shell : {"", "bash"})
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(testing::Message() << "signal " << sig << " " << shell);
+    const fs::path pidFile = workDir / ("command" + std::to_string(sig) + shell);
+    writeFile(entryPoint(), "#!/bin/sh\necho $$ >'" + pidFile.string() + "'\nexec sleep 600\n", true);
+    std::unique_ptr<Child> steam = startFromSteam(protonCommand(), {}, "--default-signal=INT,QUIT", shell);
+    ASSERT_TRUE(eventually([&] { return pidIn(pidFile).has_value(); }, 30s)) << launchLogText();
+    const pid_t command = *pidIn(pidFile);
+    ASSERT_EQ(kill(steam->pid(), sig), 0);
+    const std::optional<int> code = steam->waitForExit(60s);
+    ASSERT_TRUE(code) << launchLogText();
+    EXPECT_EQ(*code, 128 + sig) << launchLogText();
+    EXPECT_TRUE(eventually([&] { return !runs(command); }, 10s)) << "the game's command still runs:\n" << launchLogText();
+  }
+}
+
+TEST_F(FromSteam, StartsTheTrainerWithWaitBesideTheGameAndStopsItWhenTheGameEnds) {
+  const struct {
+    int line;
+    bool client;   // the runtime's client is beside its entry point
+    bool service;  // it lists the game's service
+  } cases[] = {{__LINE__, true, true}, {__LINE__, true, false}, {__LINE__, false, false}};
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << (c.service ? ": the service" : ": no service")
+                                    << (c.client ? "" : ", no client"));
+    home = workDir / ("home" + std::to_string(++row));
+    const fs::path folder = workDir / ("row" + std::to_string(row));
+    startFakeSession(folder);
+    const pid_t gamePid = others.back()->pid();
+    // A trainer that waits: the loader's, or the container's `wine`.
+    const fs::path trainerRecord = workDir / ("trainer" + std::to_string(row));
+    const std::string waits = "#!/bin/sh\necho \"$$ ${0##*/} $*\" >'" + trainerRecord.string() + "'\nexec sleep 600\n";
+    for (const char* loader : {"wine", "wine64"}) writeFile(folder / "bin" / loader, waits, true);
+    const fs::path calls = workDir / ("calls" + std::to_string(row));
+    if (c.client) {
+      writeClient(clientBeside(), c.service ? "--bus-name=com.steampowered.App8190\n" : "", calls);
+      writeFile(workDir / "container" / "wine", waits, true);
+    }
+    // The command ends with the game, with a status of its own.
+    writeFile(entryPoint(),
+              "#!/bin/sh\nwhile kill -0 " + std::to_string(gamePid) + " 2>/dev/null; do sleep 0.1; done\nexit 9\n", true);
+    std::unique_ptr<Child> steam = startFromSteam(protonCommand());
+    ASSERT_TRUE(eventually([&] { return pidIn(trainerRecord).has_value(); }, 40s)) << launchLogText();
+    const pid_t trainerPid = *pidIn(trainerRecord);
+    const std::string started = contentOf(trainerRecord);
+    EXPECT_TRUE(started.ends_with(" " + release.string() + "/marrowkit.exe --wait\n")) << started;
+    if (c.service) {
+      const std::vector<std::string> made = lines(contentOf(calls));
+      ASSERT_FALSE(made.empty());
+      expectServiceCall(made.back().substr(0, made.back().size() - std::string("[--wait]").size()), "err+all");
+      EXPECT_TRUE(made.back().ends_with("[--wait]")) << made.back();
+      EXPECT_NE(launchLogText().find("through Steam's launcher service"), std::string::npos) << launchLogText();
+    } else {
+      EXPECT_NE(launchLogText().find("the session of wineserver"), std::string::npos) << launchLogText();
+    }
+    EXPECT_FALSE(steam->exitCode()) << launchLogText();
+    others.back()->kill();  // the game ends
+    const std::optional<int> code = steam->waitForExit(60s);
+    ASSERT_TRUE(code) << launchLogText();
+    EXPECT_EQ(*code, 9) << launchLogText();
+    EXPECT_FALSE(runs(trainerPid)) << "the trainer outlived the game:\n" << launchLogText();
+    EXPECT_FALSE(fs::exists(pathWineMark())) << launchLogText();
+    stopProcesses();
+  }
+}
+
+TEST_F(FromSteam, ATrainerThatCannotStartLeavesTheGameRunningAndItsStatusAlone) {
+  const struct {
+    int line;
+    const char* loader;  // beside the game's wineserver; nullptr: none
+    int loaderCode;
+    const char* printed;
+    bool exe;  // marrowkit.exe is in the trainer's folder
+    std::string why;
+  } cases[] = {
+      {__LINE__, "wine64", 1, "wine client error:0: version mismatch 761/762.", true, "Wine would not join the game's session"},
+      {__LINE__, "wine", 1, syncMessage.c_str(), true, "Wine would not join the game's session"},
+      {__LINE__, nullptr, 0, "", true, "no Wine loader (wine or wine64) beside the game's wineserver"},
+      {__LINE__, "wine", 0, "", false, "there is no " },
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line);
+    home = workDir / ("home" + std::to_string(++row));
+    const fs::path folder = workDir / ("row" + std::to_string(row));
+    startFakeSession(folder);
+    const pid_t gamePid = others.back()->pid();
+    const fs::path record = workDir / ("started" + std::to_string(row));
+    if (c.loader) writeLoader(folder / "bin" / c.loader, record, c.loaderCode, c.printed);
+    if (!c.exe) fs::rename(release / "marrowkit.exe", workDir / "marrowkit.exe");
+    const fs::path commandRecord = workDir / ("command" + std::to_string(row));
+    writeFile(entryPoint(),
+              "#!/bin/sh\necho started >'" + commandRecord.string() + "'\nwhile kill -0 " + std::to_string(gamePid) +
+                  " 2>/dev/null; do sleep 0.1; done\necho ended >>'" + commandRecord.string() + "'\nexit 17\n",
+              true);
+    std::unique_ptr<Child> steam = startFromSteam(protonCommand());
+    const std::string why = c.exe ? c.why : c.why + (release / "marrowkit.exe").string();
+    ASSERT_TRUE(eventually([&] { return launchLogText().find(why) != std::string::npos; }, 40s)) << launchLogText();
+    if (*c.printed) EXPECT_NE(launchLogText().find(c.printed), std::string::npos) << "Wine's words:\n" << launchLogText();
+    EXPECT_FALSE(steam->exitCode()) << launchLogText();
+    EXPECT_TRUE(runs(gamePid));
+    EXPECT_EQ(contentOf(commandRecord), "started\n");
+    others.back()->kill();
+    const std::optional<int> code = steam->waitForExit(60s);
+    ASSERT_TRUE(code) << launchLogText();
+    EXPECT_EQ(*code, 17) << launchLogText();
+    EXPECT_EQ(contentOf(commandRecord), "started\nended\n");
+    if (!c.exe) fs::rename(workDir / "marrowkit.exe", release / "marrowkit.exe");
+    stopProcesses();
+  }
+}
+
+TEST_F(FromSteam, TheTrainerWaitsForTheMapAndEndsWithTheGame) {
+  // The game as Proton runs it: in its own prefix with Proton's sync
+  // variables, its map loaded late, under the launcher service when asked
+  // and when this Proton has one; once the game ends, the service stops what
+  // it still runs and Proton waits for the prefix's last process, then ends
+  // with a status of its own.
+  const FsyncSession session;
+  const struct {
+    int line;
+    bool service;  // the Proton has the launcher service (7.0-4 or later)
+  } cases[] = {{__LINE__, true}, {__LINE__, false}};
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row at line " << c.line << (c.service ? ": the service" : ": no service"));
+    home = workDir / ("home" + std::to_string(++row));
+    const fs::path services = workDir / ("services" + std::to_string(row));
+    const fs::path commands = workDir / ("commands" + std::to_string(row));
+    const fs::path gameLog = workDir / ("game" + std::to_string(row) + ".log");
+    writeFile(entryPoint(), "#!/bin/sh\nwhile [ \"$1\" != -- ]; do shift; done\nshift\nexec \"$@\"\n", true);
+    writeFile(proton(),
+              "#!/bin/sh\n" +
+                  std::string(c.service ? "if [ \"${STEAM_COMPAT_LAUNCHER_SERVICE-}\" = proton ]; then echo "
+                                          "\"--bus-name=com.steampowered.App$SteamAppId\" >'" +
+                                              services.string() + "'; fi\n"
+                                        : "") +
+                  "export WINEPREFIX='" + fsyncPrefix + "' WINEFSYNC=1 WINEESYNC=1\n"
+                  "'" + loaderPath() + "' \"$2\" --world-after 20000 >'" + gameLog.string() + "' 2>&1 &\n"
+                  "game=$!\nwait $game\n"
+                  "rm -f '" + services.string() + "'\n"
+                  "for pid in $(cat '" + commands.string() + "' 2>/dev/null); do kill -TERM $pid 2>/dev/null; done\n"
+                  "'" + WineWorld::get().server() + "' -w\nexit 23\n",
+              true);
+    writeClient(clientBeside(), "", workDir / ("calls" + std::to_string(row)),
+                "\"$@\" &\necho $! >>'" + commands.string() + "'\nwait $!\n", services);
+    std::unique_ptr<Child> steam = startFromSteam(protonCommand(WineWorld::get().bin(gameImage).string()));
+
+    // Up before the map, and waiting for it.
+    std::vector<pid_t> trainers;
+    ASSERT_TRUE(eventually([&] { return !(trainers = processesNamed("marrowkit.exe")).empty() || steam->exitCode(); },
+                           60s))
+        << launchLogText();
+    ASSERT_EQ(trainers.size(), 1u) << launchLogText();
+    const std::vector<std::string> words = procStrings("/proc/" + std::to_string(trainers[0]) + "/cmdline");
+    std::string shown;
+    for (const std::string& word : words) shown += "[" + word + "]";
+    EXPECT_NE(shown.find("][--wait]"), std::string::npos) << shown << launchLogText();
+    EXPECT_EQ(contentOf(gameLog).find("world "), std::string::npos) << "started only after the map:\n" << launchLogText();
+    EXPECT_FALSE(windowTree(trainerTitle).found) << "the trainer's window before the map";
+    EXPECT_NE(launchLogText().find(c.service ? "through Steam's launcher service" : "the session of wineserver"),
+              std::string::npos)
+        << launchLogText();
+
+    // The map: the trainer's start-up, in the folder of the script.
+    ASSERT_TRUE(trainerComesUp(*steam));
+    EXPECT_EQ(processesNamed("marrowkit.exe"), trainers) << "the trainer that waited is the one that started";
+    EXPECT_NE(contentOf(gameLog).find("world "), std::string::npos) << contentOf(gameLog);
+    ASSERT_TRUE(statusBecomes(startedStatus));
+    EXPECT_TRUE(fs::exists(release / "config.ini"));
+    const auto environment = environmentOf(trainers[0]);
+    EXPECT_EQ(variableOf(environment, "WINEPREFIX"), fsyncPrefix);
+    EXPECT_EQ(variableOf(environment, "WINEDEBUG"), "err+all");
+
+    // The game ends: the trainer with it, then the game's command, with its status.
+    const std::vector<pid_t> games = processesNamed(gameImage);
+    ASSERT_EQ(games.size(), 1u);
+    kill(games[0], SIGKILL);
+    const std::optional<int> code = steam->waitForExit(90s);
+    ASSERT_TRUE(code) << launchLogText();
+    EXPECT_EQ(*code, 23) << launchLogText();
+    EXPECT_EQ(processesNamed("marrowkit.exe"), std::vector<pid_t>{}) << launchLogText();
+    const std::string log = launchLogText();
+    for (const std::string& text : {std::string("started the game's command"), std::string("marrowkit.exe ended with status"),
+                                    std::string("the game's command ended with status 23")})
+      EXPECT_NE(log.find(text), std::string::npos) << text << " in:\n" << log;
+    EXPECT_FALSE(fs::exists(pathWineMark())) << log;
+    fs::remove(release / "config.ini");
+  }
 }
 
 }  // namespace
