@@ -72,11 +72,11 @@ extern char __RUNTIME_PSEUDO_RELOC_LIST__[];
 extern char __RUNTIME_PSEUDO_RELOC_LIST_END__[];
 
 void _pei386_runtime_relocator() {
-  auto start = reinterpret_cast<std::uintptr_t>(__RUNTIME_PSEUDO_RELOC_LIST__);
-  auto end = reinterpret_cast<std::uintptr_t>(__RUNTIME_PSEUDO_RELOC_LIST_END__);
-  // Two symbols of the linker, at one address when the list is empty; the
-  // compiler must not take them for two objects that cannot share one.
-  asm("" : "+r"(start), "+r"(end));
+  // Two symbols of the linker, at one address when the list is empty; read
+  // back through volatile, so that the compiler cannot take them for two
+  // objects that never share one and fold the compare away.
+  const volatile std::uintptr_t start = reinterpret_cast<std::uintptr_t>(__RUNTIME_PSEUDO_RELOC_LIST__);
+  const volatile std::uintptr_t end = reinterpret_cast<std::uintptr_t>(__RUNTIME_PSEUDO_RELOC_LIST_END__);
   if (start != end) std::abort();
 }
 
