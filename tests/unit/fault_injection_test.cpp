@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/documented_world.h"
 #include "support/trainer_rig.h"
 #include "support/world_records.h"
 
@@ -41,44 +42,9 @@ constexpr ProcessId gamePid = 1234;
 // Anti-Heat, 200x Speed and Resist Explosions are applied, the rest is not,
 // so that the actions go both ways.
 FakeGame documentedGame() {
-  using namespace documented;
-  FakeGame game;
-  game.pokeValue<std::uint32_t>(documented::playerStaticPointer, firstLink);
-  game.pokeValue<std::uint32_t>(firstLink + playerBlockLink, playerBlock);
-  game.pokeValue<std::uint32_t>(playerBlock + entityLink, entity);
-  game.pokeValue<std::int32_t>(playerBlock + weaponParts, 3);
-  game.pokeValue<std::int32_t>(playerBlock + armorParts, 2);
-  game.pokeValue<std::int32_t>(playerBlock + vehicleParts, 5);
-  game.pokeValue<std::int32_t>(playerBlock + money, 1000);
-  game.pokeValue<std::int32_t>(playerBlock + chaos, -7);
-  game.map(entity, 0x50, 0x01);
-
-  game.pokeValue<std::uint32_t>(timeCell, timeRecord);
-  game.map(timeRecord, 0x30, 0);
-  game.pokeValue<float>(timeRecord + hourField, 17.9f);
-  game.pokeValue<float>(timeRecord + speedField, 200.0f);
-  game.pokeValue<std::uint8_t>(timeRecord + runningField, 1);
-  game.pokeValue<std::uint32_t>(heatCell, heatRecord);
-  game.map(heatRecord, 0x40, 0);
-  game.pokeValue<std::uint8_t>(heatRecord + heatActiveField, 1);
-  game.pokeValue<float>(heatRecord + heatLevelField, 12.5f);
-
-  const std::vector<int> applied = {2, 6, 9};
-  for (std::size_t id = 0; id < patches().size(); ++id) {
-    const bool on = std::find(applied.begin(), applied.end(), static_cast<int>(id)) != applied.end();
-    for (const documented::PatchStep& w : patches()[id].writes) {
-      if (w.base != Base::fixed) continue;
-      game.poke(w.address, on || w.removed.empty() ? w.applied : w.removed);
-      if (id == 0) game.poke(w.address, {0x74});  // the game's own byte before the fix
-    }
-  }
-
-  for (const Injection& step : injections()) {
-    game.map(step.cave, step.routine.size(), 0x00);
-    game.map(step.hook, step.jump.size(), 0xCC);
-  }
-  game.map(spawnRequest, 12, 0);
-  game.map(vehicleSlot, 4, 0xFF);
+  FakeGame game = testing::documentedGameInTheWorld({17.9f, {2, 6, 9}, false});
+  game.pokeValue<std::int32_t>(playerBlock + documented::weaponParts, 3);
+  game.pokeValue<std::int32_t>(playerBlock + documented::armorParts, 2);
   return game;
 }
 

@@ -14,6 +14,7 @@
 #include "app/trainer.h"
 #include "app/window_events.h"
 #include "support/documented_game.h"
+#include "support/documented_world.h"
 #include "support/fake_config_files.h"
 #include "support/fake_game.h"
 #include "support/fake_input.h"
@@ -31,42 +32,7 @@ namespace documented = testing::documented;
 // A game in the world: Anti-Heat and 200x Speed applied, a heat level and an
 // hour that the read-back writes into the Editor and Time pages.
 FakeGame gameInTheWorld() {
-  using namespace documented;
-  using testing::entity;
-  using testing::firstLink;
-  using testing::heatRecord;
-  using testing::playerBlock;
-  using testing::timeRecord;
-  FakeGame game;
-  game.pokeValue<std::uint32_t>(documented::playerStaticPointer, firstLink);
-  game.pokeValue<std::uint32_t>(firstLink + playerBlockLink, playerBlock);
-  game.pokeValue<std::uint32_t>(playerBlock + entityLink, entity);
-  game.pokeValue<std::int32_t>(playerBlock + money, 1000);
-  game.pokeValue<std::int32_t>(playerBlock + chaos, -7);
-  game.pokeValue<std::int32_t>(playerBlock + vehicleParts, 5);
-  game.map(entity, 0x50, 0x01);
-  game.pokeValue<std::uint32_t>(timeCell, timeRecord);
-  game.map(timeRecord, 0x30, 0);
-  game.pokeValue<float>(timeRecord + hourField, 8.6f);
-  game.pokeValue<float>(timeRecord + speedField, 200.0f);
-  game.pokeValue<std::uint8_t>(timeRecord + runningField, 1);
-  game.pokeValue<std::uint32_t>(heatCell, heatRecord);
-  game.map(heatRecord, 0x40, 0);
-  game.pokeValue<std::uint8_t>(heatRecord + heatActiveField, 1);
-  game.pokeValue<float>(heatRecord + heatLevelField, 12.5f);
-  const std::vector<int> applied = {6, 9};  // Anti-Heat, 200x Speed
-  for (std::size_t id = 0; id < patches().size(); ++id) {
-    const bool on = std::find(applied.begin(), applied.end(), static_cast<int>(id)) != applied.end();
-    for (const PatchStep& w : patches()[id].writes)
-      if (w.base == Base::fixed) game.poke(w.address, on || w.removed.empty() ? w.applied : w.removed);
-  }
-  for (const Injection& step : injections()) {
-    game.map(step.cave, step.routine.size(), 0x00);
-    game.map(step.hook, step.jump.size(), 0xCC);
-  }
-  game.map(spawnRequest, 12, 0);
-  game.map(vehicleSlot, 4, 0xFF);
-  return game;
+  return testing::documentedGameInTheWorld({8.6f, {6, 9}});  // Anti-Heat, 200x Speed
 }
 
 constexpr int firstKey = 0x41;
