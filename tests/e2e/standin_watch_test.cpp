@@ -20,6 +20,16 @@ std::int64_t hostNow() {
 
 using StandInWatch = TrainerTest;
 
+// The stand-in refuses these arguments: exit code 2, its usage line naming
+// the option.
+void expectRefused(const Args& options, const std::string& usage) {
+  Args args{WineWorld::get().bin(gameImage).string()};
+  args.insert(args.end(), options.begin(), options.end());
+  const RunResult result = WineWorld::get().wine(args);
+  EXPECT_EQ(result.exitCode, 2) << result.out;
+  EXPECT_NE(result.out.find(usage), std::string::npos) << result.out;
+}
+
 TEST_F(StandInWatch, TimesEachChangeOfTheByteOnTheHostClock) {
   startGame({"--watch", "0x00527631"});
   WatchLog log(workDir / "game.log");
@@ -77,11 +87,7 @@ TEST_F(StandInWatch, RefusesAnAddressThatIsNotOneByteOfTheGameArea) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.line);
-    Args args{WineWorld::get().bin(gameImage).string()};
-    args.insert(args.end(), row.args.begin(), row.args.end());
-    const RunResult result = WineWorld::get().wine(args);
-    EXPECT_EQ(result.exitCode, 2) << result.out;
-    EXPECT_NE(result.out.find("--watch <hex address>"), std::string::npos) << result.out;
+    expectRefused(row.args, "--watch <hex address>");
   }
 }
 
@@ -125,11 +131,7 @@ TEST_F(StandInWatch, RefusesAWorldTimeThatIsNotMilliseconds) {
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.line);
-    Args args{WineWorld::get().bin(gameImage).string()};
-    args.insert(args.end(), row.args.begin(), row.args.end());
-    const RunResult result = WineWorld::get().wine(args);
-    EXPECT_EQ(result.exitCode, 2) << result.out;
-    EXPECT_NE(result.out.find("--world-after <ms>"), std::string::npos) << result.out;
+    expectRefused(row.args, "--world-after <ms>");
   }
 }
 
