@@ -198,7 +198,9 @@ TEST(HoverHelp, ItemUnderThePointerIsSelectedAndExplained) {
       SCOPED_TRACE(beside);
       const Hover hover = hoverHelp(l.list, beside);
       EXPECT_EQ(hover.selection, -1);
-      EXPECT_EQ(hover.help, welcomeText);
+      EXPECT_EQ(hover.help,
+                L"Thank you for choosing Marrowkit. Load into the map before changing anything. All crashes "
+                L"are fixed, but please, let us know if something fucks up at:\r\nmarrowkit@example.org");
     }
   }
 }

@@ -271,7 +271,7 @@ TEST_F(WaitingTest, NoGameIsWaitedForUntilThePlayerQuitsWith5) {
   EXPECT_EQ(game.accesses.size(), 5u);  // no look after the Quit
 }
 
-// After the wait the start-up runs as the documents give it on a loaded
+// After the wait the start-up runs as it does on a loaded
 // game: the crash fixes are its first writes, the third injection's result
 // is the status, config.ini is written; and no box was shown on the way.
 TEST_F(WaitingTest, ThenTheStartUpRunsOnTheLoadedGame) {
@@ -281,8 +281,8 @@ TEST_F(WaitingTest, ThenTheStartUpRunsOnTheLoadedGame) {
   testing::FakeSound sound;
   testing::FakeConfigFiles configFiles;  // none yet: the start-up writes it
   Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
-  for (GameAddress site : crashFixSites) game.poke(site, {0x74});
   game.map(0x00400000, 0xE10000);  // code sites and caves of the routines
+  for (GameAddress site : crashFixSites) game.poke(site, {0x74});
   gameAbsent();
   sign.betweenLooks = [&](int n) {
     if (n == 1) gamePresent();
@@ -311,10 +311,22 @@ TEST_F(WaitingTest, ThenTheStartUpRunsOnTheLoadedGame) {
 // A game that cannot be opened is not a game still loading: the start-up
 // runs and its box says so (4), rather than a silent wait without end.
 TEST_F(WaitingTest, AGameThatCannotBeOpenedGoesToTheStartUpsBox) {
+  testing::FakeWindow window;
+  testing::FakeKeyboard keyboard;
+  testing::FakeDesktop desktop;
+  testing::FakeSound sound;
+  testing::FakeConfigFiles configFiles;
+  Trainer trainer{processes, window, keyboard, desktop, sound, lifetime, configFiles};
   game.refuseOpen();
   EXPECT_TRUE(waitForGame(processes, sign, lifetime));
   EXPECT_TRUE(sign.pauses.empty());
   EXPECT_TRUE(lifetime.codes.empty());
+
+  EXPECT_FALSE(trainer.InitHook());
+  EXPECT_EQ(window.errorBoxes,
+            std::vector<std::string>{"Process JustCause2.exe couldn't be opened for memory reading."});
+  EXPECT_EQ(lifetime.codes, std::vector<int>{4});
+  expectNothingWritten();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "support/documented_items.h"
 #include "support/fake_input.h"
 #include "support/fake_world.h"
+#include "support/hotkey_state.h"
 
 namespace marrowkit {
 namespace {
@@ -226,6 +227,7 @@ TEST(WindowEventsTest, EveryItemSwitchesItsPatchByAClickAndByItsHotkey) {
     for (Route route : {Route::click, Route::hotkey}) {
       SCOPED_TRACE(::testing::Message() << "item " << static_cast<int>(item.list) << "/" << item.index
                                         << (route == Route::click ? " clicked" : " by its hotkey"));
+      testing::FreshHotkeyState hotkeyState;
       World w(everythingMapped());
       testing::FakeSound sound;
       sounds = true;
@@ -242,6 +244,8 @@ TEST(WindowEventsTest, EveryItemSwitchesItsPatchByAClickAndByItsHotkey) {
         else hotkeyFired(w.session, sound, event->value);
         w.game.failCall = nullptr;
 
+        // The patch's writes come first; Anti-Heat's apply then clears the
+        // heat record, which its own tests hold.
         ASSERT_GE(w.game.writes.size(), patch.writes.size());
         for (std::size_t i = 0; i < patch.writes.size(); ++i) {
           const documented::PatchStep& step = patch.writes[i];
@@ -263,7 +267,6 @@ TEST(WindowEventsTest, EveryItemSwitchesItsPatchByAClickAndByItsHotkey) {
       } else {
         EXPECT_TRUE(sound.played.empty());
       }
-      sounds = false;
     }
   }
 }
