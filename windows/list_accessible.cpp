@@ -20,8 +20,6 @@ namespace {
 constexpr GUID iidUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 constexpr GUID iidDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-static_assert(a11y::selectTakeFocus == SELFLAG_TAKEFOCUS && a11y::selectTakeSelection == SELFLAG_TAKESELECTION);
-
 bool answers(REFIID iid) {
   for (const GUID* known : {&iidUnknown, &iidDispatch, &iidAccessible})
     if (IsEqualGUID(iid, *known)) return true;

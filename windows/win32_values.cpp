@@ -40,6 +40,8 @@ static_assert(show_command::forceMinimize == SW_FORCEMINIMIZE);
 
 namespace a11y = accessibility;
 static_assert(a11y::childSelf == CHILDID_SELF);
+static_assert(a11y::selectTakeFocus == SELFLAG_TAKEFOCUS);
+static_assert(a11y::selectTakeSelection == SELFLAG_TAKESELECTION);
 static_assert(a11y::roleList == ROLE_SYSTEM_LIST);
 static_assert(a11y::roleCheckButton == ROLE_SYSTEM_CHECKBUTTON);
 static_assert(a11y::stateSelected == STATE_SYSTEM_SELECTED);
