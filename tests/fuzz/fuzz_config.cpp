@@ -44,7 +44,7 @@ constexpr std::size_t lineBuffer = 6000;
 constexpr std::size_t longestToken = 254;
 
 namespace documented = marrowkit::testing::documented;
-static_assert(documented::eventCount == keyEventCount, "the table has an event the documents do not");
+static_assert(documented::eventCount == keyEventCount, "the table has an event the program does not");
 
 // What Windows' text mode hands to fgets: CR LF as LF, nothing from CTRL+Z on.
 std::string textMode(std::string_view bytes) {

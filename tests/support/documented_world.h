@@ -1,4 +1,4 @@
-// A game in the world as the documents lay it out, for tests that run the
+// A game in the world as the game lays it out, for tests that run the
 // trainer's whole start-up on it: both links of the player chain, the player's
 // values, the time and heat records, every patch site holding the applied or
 // the game's own bytes, the routines' caves and hooks, the spawn cells.

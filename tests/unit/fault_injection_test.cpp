@@ -109,7 +109,7 @@ Script codePatch(std::vector<Call> writes) {
   return s;
 }
 
-// A patch's writes of fixed code sites, as the documents list them.
+// A patch's writes of fixed code sites, as the documented tables list them.
 std::vector<Call> codeWrites(int id, bool apply) {
   std::vector<Call> calls;
   for (const documented::PatchStep& w : documented::patches().at(static_cast<std::size_t>(id)).writes)

@@ -125,7 +125,7 @@ TEST(PagedWindow, AStartAndHotkeysBeforeTheBuildDoWhatTheyDoOnAWindowBuiltWhole)
   EXPECT_EQ(later.sound.played, whole.sound.played);
   EXPECT_EQ(later.trainer.editor().lastAcceptedText, whole.trainer.editor().lastAcceptedText);
 
-  // As the documents have them: the read-back's values, the spawns' money
+  // As the documented tables have them: the read-back's values, the spawns' money
   // (and the typed text that was no number put back to it), F8's mark and
   // selection, Page Down's hour, config.ini's spawn texts and the typed one.
   EXPECT_EQ(later.shown.text(TextBox::money), "99999999");
