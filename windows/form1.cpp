@@ -7,6 +7,7 @@
 #include "patches/lists.h"
 #include "app/list_events.h"
 #include "windows/gdi_fonts.h"
+#include "windows/resource_ids.h"
 #include "windows/text.h"
 #include "windows/window_procs.h"
 
@@ -22,7 +23,6 @@ constexpr UINT_PTR updateTimerId = 1;
 // Posted as the window shows, and so handled once it has painted: the pages
 // after the first are built.
 constexpr UINT buildPagesMessage = WM_APP + 1;
-constexpr int iconGroup = 103;
 // Sent by Windows 10 1703 and later before WM_DPICHANGED; the headers declare
 // it only for programs that require Windows 10.
 constexpr UINT getDpiScaledSizeMessage = 0x02E4;  // WM_GETDPISCALEDSIZE
@@ -112,8 +112,8 @@ Form1::OpenWindow Form1::create(Trainer& trainer) {
   form.cbSize = sizeof(form);
   form.lpfnWndProc = windowProc;
   form.hInstance = instance_;
-  form.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(iconGroup));
-  form.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(iconGroup), IMAGE_ICON,
+  form.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(win32::iconGroup));
+  form.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(win32::iconGroup), IMAGE_ICON,
                                                GetSystemMetrics(SM_CXSMICON),
                                                GetSystemMetrics(SM_CYSMICON), 0));
   form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW

@@ -55,6 +55,7 @@ using TokenHandle = UniqueAny<HANDLE, closeHandle>;
 using SnapshotHandle = UniqueAny<HANDLE, closeHandle, invalidHandle>;
 using UniqueBrush = UniqueAny<HBRUSH, deleteObject<HBRUSH>>;
 using UniqueRegion = UniqueAny<HRGN, deleteObject<HRGN>>;
+using UniqueFont = UniqueAny<HFONT, deleteObject<HFONT>>;
 using UniqueTheme = UniqueAny<HTHEME, closeTheme>;
 // The screen's device context, from GetDC(nullptr).
 using ScreenDc = UniqueAny<HDC, releaseScreenDc>;

@@ -1,5 +1,8 @@
 #include "windows/waiting_window.h"
 
+#include "windows/resource_ids.h"
+#include "windows/window_procs.h"
+
 namespace marrowkit::win32 {
 
 namespace {
@@ -9,29 +12,24 @@ constexpr UINT_PTR pauseTimerId = 1;
 constexpr int textId = 1;
 constexpr int quitButtonId = 2;
 
-// One sign per process: the window procedure finds it here.
-WaitingWindow* shown = nullptr;
-
 }  // namespace
 
 // Not the main window and not its title: "Marrowkit v3.05b1" is looked up by
 // exact title, and must name the window of a trainer that is attached. The
 // taskbar shows "Marrowkit".
 void WaitingWindow::show() {
-  shown = this;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = windowProc;
+  windowClass.lpfnWndProc = win32::windowProc<WaitingWindow, &WaitingWindow::onMessage>;
   windowClass.hInstance = instance_;
-  windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(103));
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(iconGroup));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = waitingClass;
   RegisterClassExW(&windowClass);
 
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
+  const ScreenDc screen(GetDC(nullptr));
+  const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
 
   // A small window in the corner above the taskbar, in front of the others,
   // never activated (WS_EX_NOACTIVATE, shown with SWP_NOACTIVATE) yet on the
@@ -55,7 +53,7 @@ void WaitingWindow::show() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-    font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+    font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
   }
   for (const Part& part : parts) {
     RECT r{part.x * dpi / 96, part.y * dpi / 96, (part.x + part.width) * dpi / 96,
@@ -71,13 +69,13 @@ void WaitingWindow::show() {
     HWND made = CreateWindowExW(hwnd_ ? 0 : exStyle, part.className, part.text, part.style, r.left,
                                 r.top, r.right - r.left, r.bottom - r.top, hwnd_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), instance_,
-                                nullptr);
+                                hwnd_ ? nullptr : this);
     if (!hwnd_) {
       hwnd_ = made;
       if (!hwnd_) return;  // the pauses still pass; only the sign is missing
     } else {
       SendMessageW(made, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+                   reinterpret_cast<WPARAM>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     }
   }
   // ShowWindow could take the shortcut's own show command for the first
@@ -110,16 +108,15 @@ bool WaitingWindow::pause(int milliseconds) {
 void WaitingWindow::hide() {
   if (hwnd_) DestroyWindow(hwnd_);
   hwnd_ = nullptr;
-  if (font_) DeleteObject(font_);
-  font_ = nullptr;
+  font_.reset();
 }
 
-LRESULT CALLBACK WaitingWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const bool quits = (message == WM_COMMAND && LOWORD(wParam) == quitButtonId) || message == WM_CLOSE;
-  if (quits && shown) {
-    shown->quit_ = true;
+LRESULT WaitingWindow::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_COMMAND && LOWORD(wParam) == quitButtonId) || message == WM_CLOSE) {
+    quit_ = true;
     return 0;
   }
+  if (message == WM_NCDESTROY) forgetObject(hwnd);
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

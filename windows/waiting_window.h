@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "platform/waiting.h"
+#include "windows/unique_any.h"
 
 namespace marrowkit::win32 {
 
@@ -24,11 +25,11 @@ class WaitingWindow final : public WaitingSign {
   void hide() override;
 
  private:
-  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
-  HFONT font_ = nullptr;
+  UniqueFont font_;
   bool quit_ = false;
 };
 
