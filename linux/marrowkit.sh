@@ -357,8 +357,11 @@ watch_game() {
     wait "$trainer" 2>/dev/null
     trainer=''
   }
-  lookup=''
-  trap 'stop_trainer; if [ -n "$lookup" ]; then kill "$lookup" 2>/dev/null; fi; exit 0' TERM
+  # The launch's end reads the trainer's process id here, should this
+  # watcher itself have to be killed.
+  note_trainer() { if [ -n "$trainer_file" ]; then printf '%s\n' "$trainer" >"$trainer_file"; fi; }
+  lookup='' lists='' found=''
+  trap 'stop_trainer; if [ -n "$lookup" ]; then kill "$lookup" 2>/dev/null; fi; rm -f ${lists:+"$lists"} ${found:+"$found"}; exit 0' TERM
   trap '' INT HUP
   if [ ! -f "$exe" ]; then
     say "cannot start the trainer: there is no $exe. Unzip the whole zip into this folder."
@@ -384,7 +387,7 @@ watch_game() {
       "$client" --bus-name="$app" --directory "$here" --env="WINEDEBUG=${WINEDEBUG-err+all}" -- \
         wine "$exe" --wait &
       trainer=$!
-      printf '%s\n' "$trainer" >"$trainer_file"
+      note_trainer
       wait "$trainer"
       status=$?
       trainer=''
@@ -396,6 +399,7 @@ watch_game() {
       esac
       how=$(client_stop "$status")
       say "marrowkit.exe ended with status $status${how:+ ($how)}"
+      rm -f "$lists" "$found"
       return 0
     fi
     if find_game; then
@@ -426,7 +430,7 @@ watch_game() {
   start_at=$(($(wc -c <"$launch_log" 2>/dev/null || echo 0) + 1))
   (cd "$here" && exec "$loader" "$exe" --wait) &
   trainer=$!
-  printf '%s\n' "$trainer" >"$trainer_file"
+  note_trainer
   # The trainer ends by itself when the game it found ends; one that never
   # found it would keep the game's session, and with it the game's command,
   # from ending.
@@ -493,7 +497,7 @@ if [ "$mode" = launch ]; then
       say "this system's env cannot reset signals: the game's command runs with SIG${defaults%%,*} ignored"
     fi
   } 2>&3
-  trainer_file=$(mktemp 2>/dev/null) || trainer_file=/dev/null
+  trainer_file=$(mktemp 2>/dev/null) || trainer_file=''
   (watch_game "$1") >&3 2>&3 3>&- &
   watcher=$!
   # Woken by a signal to pass on, wait returns early while the game runs.
@@ -515,10 +519,10 @@ if [ "$mode" = launch ]; then
   while kill -0 "$watcher" 2>/dev/null && [ "$tries" -lt 80 ]; do sleep 0.1; tries=$((tries + 1)); done
   if kill -0 "$watcher" 2>/dev/null; then
     kill -KILL "$watcher" 2>/dev/null
-    trainer=$(cat "$trainer_file" 2>/dev/null)
+    trainer=$(cat ${trainer_file:+"$trainer_file"} 2>/dev/null </dev/null)
     if [ -n "$trainer" ]; then kill -TERM "$trainer" 2>/dev/null; fi
   fi
-  rm -f "$trainer_file"
+  if [ -n "$trainer_file" ]; then rm -f "$trainer_file"; fi
   exit "$status"
 fi
 
