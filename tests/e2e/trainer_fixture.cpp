@@ -20,7 +20,37 @@ void TrainerTest::SetUp() {
   clearKeys();
 }
 
-void TrainerTest::TearDown() { stopProcesses(); }
+namespace {
+
+std::string contentOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a failed test leaves to read: whether the programs were still running
+// when it ended, and the end of what they and Wine printed.
+void reportPrograms(const fs::path& workDir, std::unique_ptr<Child>& game, std::unique_ptr<Child>& trainer) {
+  const auto state = [](std::unique_ptr<Child>& child) -> std::string {
+    if (!child) return "not started";
+    const std::optional<int> code = child->exitCode();
+    return code ? "ended with " + std::to_string(*code) : "running";
+  };
+  std::fprintf(stderr, "after the failure: the stand-in game %s, the trainer %s\n", state(game).c_str(),
+               state(trainer).c_str());
+  for (const char* name : {"game.log", "trainer.log"}) {
+    const std::string text = contentOf(workDir / name);
+    constexpr std::size_t shown = 4000;
+    const std::size_t from = text.size() > shown ? text.size() - shown : 0;
+    if (!text.empty()) std::fprintf(stderr, "--- the end of %s ---\n%s\n", name, text.c_str() + from);
+  }
+}
+
+}  // namespace
+
+void TrainerTest::TearDown() {
+  if (HasFailure()) reportPrograms(workDir, game, trainer);
+  stopProcesses();
+}
 
 void TrainerTest::stopProcesses() {
   // The trainer first: with the game gone first it would end on its own.
@@ -36,11 +66,6 @@ void TrainerTest::stopProcesses() {
 }
 
 namespace {
-
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What the stand-in itself ends with: 0, or 2 when it cannot set itself up.
 bool standinsOwnEnd(int code) { return code == 0 || code == 2; }
