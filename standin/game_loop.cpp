@@ -197,17 +197,6 @@ void passHookSites() {
 void passHookSites() {}
 #endif
 
-DWORD WINAPI runGameLoop(void*) {
-  std::atomic_ref<std::uint32_t> passes(*reinterpret_cast<std::uint32_t*>(at(loopPassCounter)));
-  for (;;) {
-    passHookSites();
-    // Counted after the whole pass, so a watcher that sees the count move has
-    // seen every hook of the pass run.
-    passes.fetch_add(1, std::memory_order_release);
-    Sleep(10);
-  }
-}
-
 }  // namespace
 
 LoopFaults& loopFaults() { return faults; }
@@ -234,11 +223,12 @@ void installGameCode() {
   FlushInstructionCache(GetCurrentProcess(), at(areaBegin), areaEnd - areaBegin);
 }
 
-bool startGameLoop() {
-  HANDLE thread = CreateThread(nullptr, 0, runGameLoop, nullptr, 0, nullptr);
-  if (thread == nullptr) return false;
-  CloseHandle(thread);
-  return true;
+void passGameLoop() {
+  passHookSites();
+  // Counted after the whole pass, so a watcher that sees the count move has
+  // seen every hook of the pass run.
+  std::atomic_ref<std::uint32_t> passes(*reinterpret_cast<std::uint32_t*>(at(loopPassCounter)));
+  passes.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace standin

@@ -1,5 +1,6 @@
-// The stand-in's game code at the hook sites and the thread that runs it, so
-// that the trainer's injected routines are entered as the game would enter them.
+// The stand-in's game code at the hook sites and the pass of its main loop
+// through them, so that the trainer's injected routines are entered as the
+// game would enter them.
 #pragma once
 
 #include <atomic>
@@ -32,7 +33,9 @@ LoopFaults& loopFaults();
 // Writes the game's code at the hook sites and the functions they call.
 void installGameCode();
 
-// Starts the thread that passes the game-loop path about every 10 ms.
-bool startGameLoop();
+// One pass of the game's main loop through the hook sites. The main thread,
+// the one that owns the window, makes it between its window messages about
+// every 10 ms, as a game's main loop does.
+void passGameLoop();
 
 }  // namespace standin

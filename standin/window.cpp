@@ -307,7 +307,6 @@ int main(int argc, char** argv) {
   }
   initialiseGameMemory(*options);
   installGameCode();
-  if (!startGameLoop()) return fail("the game loop cannot be started");
   if (options->watched && !startWatch(*options->watched)) return fail("the watch cannot be started");
   if (options->worldAfterMilliseconds && !startWorldTimer(*options->worldAfterMilliseconds)) {
     return fail("the world's timer cannot be started");
@@ -330,10 +329,19 @@ int main(int argc, char** argv) {
   if (!window) return fail("the window cannot be created");
   ShowWindow(window, SW_SHOWNORMAL);
 
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  // The game's main loop, on the thread that made the window: the window's
+  // messages, then a pass through the game's code, about every 10 ms. Wine
+  // writes another process's memory a word at a time with that process's
+  // first thread stopped, so code run here never meets a half-written hook;
+  // a second thread could (20,000 hook writes crashed a loop run on one).
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return 0;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    passGameLoop();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
   }
-  return 0;
 }
