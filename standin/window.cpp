@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
 
   // The game's main loop, on the thread that made the window: the window's
   // messages, then a pass through the game's code, about every 10 ms. Wine
-  // writes another process's memory a word at a time with that process's
+  // writes another process's memory a long at a time with that process's
   // first thread stopped, so code run here never meets a half-written hook;
   // a second thread could (20,000 hook writes crashed a loop run on one).
   for (;;) {
