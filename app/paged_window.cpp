@@ -5,19 +5,12 @@
 #include "app/window_events.h"
 
 namespace marrowkit {
-namespace {
 
 static_assert(trainerItemCount >= timeItemCount, "the kept marks are sized by the longer list");
-static_assert(pagesOfTheTab == layout::pageCount);
-
-int listIndex(CheckedList list) { return list == CheckedList::trainer ? 0 : 1; }
-int itemCount(CheckedList list) { return list == CheckedList::trainer ? trainerItemCount : timeItemCount; }
-
-}  // namespace
 
 std::optional<Page> pageHolding(int controlId) {
   for (const layout::Control* c = layout::findControl(controlId); c; c = layout::findControl(c->parent)) {
-    for (int page = 0; page < pagesOfTheTab; ++page)
+    for (int page = 0; page < layout::pageCount; ++page)
       if (c->parent == layout::pageIds[page]) return static_cast<Page>(page);
   }
   return std::nullopt;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/layout.h"
 #include "patches/lists.h"
 #include "platform/session.h"
 #include "tools/editor.h"
@@ -18,7 +19,6 @@ namespace marrowkit {
 
 // The tab pages, in the tab's order.
 enum class Page { trainer, editor, time, spawning };
-inline constexpr int pagesOfTheTab = 4;
 
 // The page whose controls include this one (through its panel, if on one);
 // none for the window's own controls and the pages themselves.
@@ -73,7 +73,7 @@ class PagedWindow final : public TrainerWindow {
   TrainerWindow& window_;
   Session* session_ = nullptr;
   EditorMemory* editor_ = nullptr;
-  bool built_[pagesOfTheTab] = {true, true, true, true};
+  bool built_[layout::pageCount] = {true, true, true, true};
   Kept kept_{.hour = hourWhenBuilt()};
 
   static int hourWhenBuilt();

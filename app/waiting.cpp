@@ -1,9 +1,9 @@
 #include "app/waiting.h"
 
-#include <cstdint>
+#include <string>
 
 #include "app/trainer.h"
-#include "game/addresses.h"
+#include "game/player_block.h"
 #include "game/process_access.h"
 
 namespace marrowkit {
@@ -13,19 +13,10 @@ namespace {
 // One argument as it stands in the command line, its quotes included: the
 // quotes only group, so they are skipped as the argument is compared.
 bool isWaitOption(std::wstring_view argument) {
-  constexpr std::wstring_view options[] = {L"--wait", L"/wait"};
-  for (const std::wstring_view option : options) {
-    std::size_t matched = 0;
-    bool same = true;
-    for (const wchar_t c : argument) {
-      if (c == L'"') continue;
-      const wchar_t lower = c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-      same = same && matched < option.size() && lower == option[matched];
-      ++matched;
-    }
-    if (same && matched == option.size()) return true;
-  }
-  return false;
+  std::wstring unquoted;
+  for (const wchar_t c : argument)
+    if (c != L'"') unquoted += c;
+  return sameIgnoringAsciiCase(unquoted, L"--wait") || sameIgnoringAsciiCase(unquoted, L"/wait");
 }
 
 enum class Look { notYet, mapLoaded, cannotOpen };
@@ -35,13 +26,7 @@ Look lookAtChain(GameProcesses& processes, ProcessId pid) {
   // handle of the trainer between two looks.
   const auto game = processes.open(pid);
   if (!game->opened()) return Look::cannotOpen;
-  std::uint32_t firstLink = 0;
-  if (!game->readValue(playerStaticPointer, firstLink) || firstLink == 0) return Look::notYet;
-  std::uint32_t secondLink = 0;
-  if (!game->readValue(firstLink + chain::playerBlockLink, secondLink) || secondLink == 0) {
-    return Look::notYet;
-  }
-  return Look::mapLoaded;
+  return walkPlayerChain(*game).stop == PlayerChain::Stop::found ? Look::mapLoaded : Look::notYet;
 }
 
 }  // namespace

@@ -21,10 +21,6 @@ namespace id = control_id;
 
 constexpr auto actionOf = eventColumn(&HotkeyEvent::action);
 
-int itemCount(CheckedList list) {
-  return list == CheckedList::trainer ? trainerItemCount : timeItemCount;
-}
-
 void toggle(Session& session, SoundPlayer& sound, CheckedList list, int i) {
   TrainerWindow& window = session.window;
   selectItem(session, list, i);

@@ -3,10 +3,8 @@
 #include <cwctype>
 
 namespace marrowkit {
-namespace {
 
-// _wcsicmp in the C locale: only ASCII letters fold.
-bool sameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+bool sameIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
   auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; };
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -15,12 +13,10 @@ bool sameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
-}  // namespace
-
 ProcessId FindProcess(GameProcesses& processes) {
   struct FirstGame final : ProcessVisitor {
     bool visit(ProcessId id, std::wstring_view exeName) override {
-      if (!sameNameIgnoringCase(exeName, gameImageName)) return true;
+      if (!sameIgnoringAsciiCase(exeName, gameImageName)) return true;
       pid = id;
       return false;
     }

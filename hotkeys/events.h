@@ -26,19 +26,17 @@ enum class Repeat : std::uint8_t {
 // "Spawn" button does.
 struct HotkeyAction {
   enum Kind : std::uint8_t { toggleItem, presetHour, spawn };
-  static constexpr std::uint8_t noItem = 0xFF;
   Kind kind;
-  std::uint8_t number;  // toggleItem: the index of the cheat's item (noItem: it has none);
+  std::uint8_t number;  // toggleItem: the index of the cheat's item;
                         // presetHour: the hour; spawn: the spawn box, 1..9
   Cheat cheat;          // toggleItem; Cheat::count for the others
   CheckedList list;     // toggleItem: the list of the cheat's item
 };
 
-// The event toggles the list item of `cheat`, wherever that item stands.
+// The event toggles the list item of `cheat`, wherever that item stands
+// (patches/lists.h holds that every cheat has one).
 constexpr HotkeyAction toggles(Cheat cheat) {
-  const int row = list_rows::rowOf(cheat);
-  if (row < 0) return {HotkeyAction::toggleItem, HotkeyAction::noItem, cheat, CheckedList::trainer};
-  const ListItem& item = listItemTable[static_cast<std::size_t>(row)];
+  const ListItem& item = listItemTable[static_cast<std::size_t>(list_rows::rowOf(cheat))];
   return {HotkeyAction::toggleItem, static_cast<std::uint8_t>(item.index), cheat, item.list};
 }
 constexpr HotkeyAction presetHour(int hour) {
@@ -139,8 +137,8 @@ struct KeyEventNames {
 };
 inline constexpr KeyEventNames keyEventNames{};
 
-// Every action names something the window has: a spawn box, or (below) a
-// cheat with a list item; and no cheat is toggled by two events.
+// Every action names something the window has (a cheat's item is always
+// there), and no cheat is toggled by two events.
 constexpr bool actionsInRange() {
   for (const HotkeyEvent& e : hotkeyEvents) {
     const HotkeyAction& a = e.action;
@@ -149,13 +147,6 @@ constexpr bool actionsInRange() {
   return true;
 }
 static_assert(actionsInRange(), "an event spawns from a box that does not exist");
-
-constexpr bool everyToggleHasItsItem() {
-  for (const HotkeyEvent& e : hotkeyEvents)
-    if (e.action.kind == HotkeyAction::toggleItem && e.action.number == HotkeyAction::noItem) return false;
-  return true;
-}
-static_assert(everyToggleHasItsItem(), "an event toggles a cheat that has no list item");
 
 constexpr bool atMostOneEventPerCheat() {
   for (int c = 0; c < cheatCount; ++c) {

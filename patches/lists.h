@@ -66,15 +66,9 @@ inline constexpr ListItemRow listItemRows[] = {
 };
 
 // A row with what is derived from it: its index in its list and its patch id.
-struct ListItem {
-  CheckedList list;
+struct ListItem : ListItemRow {
   int index;
-  std::wstring_view text;
-  std::wstring_view help;
   int patchId;
-  std::size_t probeWidth;
-  ReadBackStep step;
-  Cheat cheat;
 };
 
 inline constexpr auto listItemTable = [] {
@@ -83,7 +77,7 @@ inline constexpr auto listItemTable = [] {
     const ListItemRow& r = listItemRows[row];
     int index = 0;
     for (std::size_t earlier = 0; earlier < row; ++earlier) index += listItemRows[earlier].list == r.list;
-    items[row] = {r.list, index, r.text, r.help, patchIdOf(r.cheat), r.probeWidth, r.step, r.cheat};
+    items[row] = {r, index, patchIdOf(r.cheat)};
   }
   return items;
 }();
@@ -114,6 +108,9 @@ static_assert(list_rows::oneItemPerCheat(), "every cheat has exactly one list it
 
 inline constexpr int trainerItemCount = list_rows::count(CheckedList::trainer);
 inline constexpr int timeItemCount = list_rows::count(CheckedList::time);
+inline constexpr int itemCount(CheckedList list) {
+  return list == CheckedList::trainer ? trainerItemCount : timeItemCount;
+}
 
 // The code reads the rows through these, defined beside the table's one copy
 // in the program (patches/lists.cpp); a header-only read would give every

@@ -28,7 +28,8 @@ class GameMemory {
   // Whether the open produced a handle. Only the start-up looks at this; a
   // failed open otherwise shows up as failing reads and writes.
   virtual bool opened() const = 0;
-  // Called by the start-up (the player block), the read-back (at start-up and
+  // Called by the start-up (the player block), the wait for the map (--wait,
+  // the player chain once a second), the read-back (at start-up and
   // on each activation), the patches' pointer cells and the heat and hour
   // edits (their records), on the window's thread: reads `size` bytes at
   // `address`; true only when all of them were read.
@@ -82,14 +83,15 @@ class GameProcesses {
   virtual ~GameProcesses() = default;
 
   // Called by FindProcess (game/process_access.h): once by the start-up to
-  // find the game, then on every timer tick and activation to see whether it
-  // is still there. Takes a fresh snapshot of the running processes and shows
+  // find the game (with --wait, once a second until the map is loaded), then
+  // on every timer tick and activation to see whether it is still there. Takes a fresh snapshot of the running processes and shows
   // them to the visitor in order; shows none when no snapshot could be taken.
   // Runs on every tick, so it keeps no copy of the names.
   virtual void forEachProcess(ProcessVisitor& visitor) = 0;
-  // Called only by Session::openGame, with the id the start-up found: once by
+  // Called by Session::openGame, with the id the start-up found: once by
   // the start-up for all its steps, once per activation for the read-back,
-  // and once per operation a user starts. Opens a process with all access
+  // and once per operation a user starts; and with --wait by each look for
+  // the map (app/waiting.cpp), once a second, closed again at once. Opens a process with all access
   // rights, not inheritable. Never null: an object whose opened() is false
   // stands for a failed open.
   virtual std::unique_ptr<GameMemory> open(ProcessId pid) = 0;

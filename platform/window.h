@@ -28,6 +28,8 @@ enum class CheckedList {
   trainer,  // checkedListBox1, on the "Trainer" tab
   time,     // checkedListBox2, on the "Time" tab
 };
+// 0 and 1, for what is kept per list.
+inline constexpr int listIndex(CheckedList list) { return list == CheckedList::trainer ? 0 : 1; }
 
 // What a list tells screen readers has changed, numbered as Windows' WinEvents.
 enum class ListEventKind : unsigned {

@@ -8,7 +8,6 @@
 
 #include "windows/text.h"
 #include "windows/window_procs.h"
-#include "app/hover.h"
 #include "app/item_from_point.h"
 #include "app/window_events.h"
 #include "app/list_events.h"
@@ -23,8 +22,6 @@ constexpr LPARAM marked = 1;
 constexpr LPARAM unmarked = 0;
 constexpr int checkBoxSide = 13;    // design scale
 constexpr int textGap = 3;          // between the check box and the text
-
-int listIndex(CheckedList which) { return which == CheckedList::trainer ? 0 : 1; }
 
 }  // namespace
 

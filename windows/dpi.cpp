@@ -4,6 +4,9 @@
 
 #include <optional>
 
+#include "windows/system_dll.h"
+#include "windows/system_dpi.h"
+
 namespace marrowkit {
 
 namespace {
@@ -12,16 +15,13 @@ namespace {
 // window lives at the system DPI.
 template <class Function>
 Function user32Function(const char* name) {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  FARPROC found = user32 ? GetProcAddress(user32, name) : nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+  return win32::moduleFunction<Function>(GetModuleHandleW(L"user32.dll"), name);
 }
 
 }  // namespace
 
-// The screen's DPI, as every window has it before Windows 10.
-int Form1::systemDpi() {
-  const win32::ScreenDc screen(GetDC(nullptr));
+int win32::systemDpi() {
+  const ScreenDc screen(GetDC(nullptr));
   const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
@@ -31,7 +31,7 @@ int Form1::windowDpi() const {
   using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
   static const auto getDpiForWindow = user32Function<GetDpiForWindowFn>("GetDpiForWindow");
   const UINT dpi = getDpiForWindow ? getDpiForWindow(hwnd_) : 0;
-  return dpi > 0 ? static_cast<int>(dpi) : systemDpi();
+  return dpi > 0 ? static_cast<int>(dpi) : win32::systemDpi();
 }
 
 // ---------------------------------------------------------------- the change

@@ -8,6 +8,7 @@
 #include "app/list_events.h"
 #include "windows/gdi_fonts.h"
 #include "windows/resource_ids.h"
+#include "windows/system_dpi.h"
 #include "windows/text.h"
 #include "windows/window_procs.h"
 
@@ -104,7 +105,7 @@ void Form1::useFonts(WindowFonts::Font dialog, WindowFonts::Font status) {
 Form1::OpenWindow Form1::create(Trainer& trainer) {
   trainer_ = &trainer;
   paged_.attach(trainer.session(), trainer.editor());
-  applyDpi(systemDpi());
+  applyDpi(win32::systemDpi());
   MARROWKIT_STARTUP_MARK("fonts");
   whiteSmoke_.reset(CreateSolidBrush(whiteSmoke));
 
@@ -309,7 +310,7 @@ LRESULT Form1::onMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       }
       break;
     case buildPagesMessage:
-      for (int page = 0; page < pagesOfTheTab; ++page) buildPage(static_cast<Page>(page));
+      for (int page = 0; page < layout::pageCount; ++page) buildPage(static_cast<Page>(page));
       MARROWKIT_STARTUP_MARK("every page built");
       return 0;
     case WM_TIMER:

@@ -102,7 +102,6 @@ class Form1 final : public TrainerWindow, private WindowFonts::Controls {
   void useFonts(WindowFonts::Font dialog, WindowFonts::Font status) override;
   // Moves and sizes every control built so far to the current scale.
   void layOut();
-  static int systemDpi();
   int windowDpi() const;
   void onDpiChanged(int dpi, const RECT& suggested);
   bool onGetDpiScaledSize(int dpi, SIZE& size);

@@ -6,10 +6,9 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <iterator>
-
 #include "windows/adapters.h"
 #include "windows/system_dll.h"
+#include "windows/text.h"
 
 namespace marrowkit::win32 {
 
@@ -40,16 +39,9 @@ ProcessId ForegroundDesktop::ownProcess() { return GetCurrentProcessId(); }
 // Wine) held the window back, and many a run plays no sound at all.
 void ResourceSound::play(const char* resourceName) {
   using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR, HMODULE, DWORD);
-  static const auto playSound = [] {
-    HMODULE winmm = loadSystemDll(L"winmm.dll");
-    FARPROC found = winmm ? GetProcAddress(winmm, "PlaySoundW") : nullptr;
-    return reinterpret_cast<PlaySoundFn>(reinterpret_cast<void (*)()>(found));
-  }();
+  static const auto playSound = moduleFunction<PlaySoundFn>(loadSystemDll(L"winmm.dll"), "PlaySoundW");
   if (!playSound) return;  // a sound that cannot be played is not heard
-  // Resource names are short plain ASCII ("beep", "clack").
-  wchar_t name[16] = {};
-  for (std::size_t i = 0; i + 1 < std::size(name) && resourceName[i]; ++i) name[i] = static_cast<wchar_t>(resourceName[i]);
-  playSound(name, GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
+  playSound(fromAnsi(resourceName).c_str(), GetModuleHandleW(nullptr), SND_RESOURCE | SND_ASYNC);
 }
 
 void ProcessLifetime::exitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }

@@ -11,9 +11,7 @@ bool comStarted = false;
 
 template <typename Function>
 bool resolve(HMODULE module, const char* name, Function& function) {
-  if (!module) return false;
-  // GetProcAddress gives every function one type; the cast names its own.
-  function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+  function = moduleFunction<Function>(module, name);
   return function != nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "windows/system_dll.h"
 
+#include <cwchar>
+
 namespace marrowkit::win32 {
 
 // By its full path, since a Windows 7 without KB2533623 refuses
@@ -8,10 +10,12 @@ namespace marrowkit::win32 {
 HMODULE loadSystemDll(const wchar_t* name) {
   wchar_t path[MAX_PATH];
   const UINT folder = GetSystemDirectoryW(path, MAX_PATH);
-  // Room for the backslash and the longest name with its end.
-  if (folder == 0 || folder > MAX_PATH - 16) return nullptr;
+  // The folder, a backslash, the name and its end, or nothing: a name cut
+  // short would load another file.
+  const auto length = static_cast<UINT>(std::wcslen(name));
+  if (folder == 0 || folder + 1 + length + 1 > MAX_PATH) return nullptr;
   path[folder] = L'\\';
-  lstrcpynW(path + folder + 1, name, static_cast<int>(MAX_PATH - folder - 1));
+  lstrcpynW(path + folder + 1, name, static_cast<int>(length + 1));
   return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 

@@ -1,6 +1,7 @@
 #include "windows/waiting_window.h"
 
 #include "windows/resource_ids.h"
+#include "windows/system_dpi.h"
 #include "windows/window_procs.h"
 
 namespace marrowkit::win32 {
@@ -28,14 +29,34 @@ void WaitingWindow::show() {
   windowClass.lpszClassName = waitingClass;
   RegisterClassExW(&windowClass);
 
-  const ScreenDc screen(GetDC(nullptr));
-  const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 96;
+  const int dpi = systemDpi();
 
   // A small window in the corner above the taskbar, in front of the others,
   // never activated (WS_EX_NOACTIVATE, shown with SWP_NOACTIVATE) yet on the
   // taskbar (WS_EX_APPWINDOW), so that a player can find it and stop it.
-  // Sizes at 96 DPI: the window's client area, then its two controls.
-  struct Part {
+  // Sizes at 96 DPI.
+  const auto scaled = [dpi](int x, int y, int width, int height) {
+    return RECT{x * dpi / 96, y * dpi / 96, (x + width) * dpi / 96, (y + height) * dpi / 96};
+  };
+  constexpr DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  constexpr DWORD exStyle = WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_APPWINDOW;
+  RECT frame = scaled(0, 0, 250, 74);  // the client area
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT work{0, 0, width, height};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int margin = 16 * dpi / 96;
+  hwnd_ = CreateWindowExW(exStyle, waitingClass, L"Marrowkit", style, work.right - width - margin,
+                          work.bottom - height - margin, width, height, nullptr, nullptr, instance_, this);
+  if (!hwnd_) return;  // the pauses still pass; only the sign is missing
+
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+  }
+  struct Control {
     const wchar_t* className;
     const wchar_t* text;
     DWORD style;
@@ -43,40 +64,17 @@ void WaitingWindow::show() {
     int x, y, width, height;
   };
   constexpr DWORD child = WS_CHILD | WS_VISIBLE;
-  static const Part parts[] = {
-      {waitingClass, L"Marrowkit", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 250, 74},
+  static const Control controls[] = {
       {L"STATIC", L"Waiting for Just Cause 2\u2026", child | SS_NOPREFIX, textId, 12, 12, 226, 20},
       {L"BUTTON", L"Quit", child | BS_PUSHBUTTON, quitButtonId, 160, 40, 78, 24},
   };
-  constexpr DWORD exStyle = WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_APPWINDOW;
-
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-    font_.reset(CreateFontIndirectW(&metrics.lfMessageFont));
-  }
-  for (const Part& part : parts) {
-    RECT r{part.x * dpi / 96, part.y * dpi / 96, (part.x + part.width) * dpi / 96,
-           (part.y + part.height) * dpi / 96};
-    if (!hwnd_) {
-      AdjustWindowRectEx(&r, part.style, FALSE, exStyle);
-      RECT work{0, 0, r.right - r.left, r.bottom - r.top};
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-      const int margin = 16 * dpi / 96;
-      r = {work.right - (r.right - r.left) - margin, work.bottom - (r.bottom - r.top) - margin,
-           work.right - margin, work.bottom - margin};
-    }
-    HWND made = CreateWindowExW(hwnd_ ? 0 : exStyle, part.className, part.text, part.style, r.left,
-                                r.top, r.right - r.left, r.bottom - r.top, hwnd_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), instance_,
-                                hwnd_ ? nullptr : this);
-    if (!hwnd_) {
-      hwnd_ = made;
-      if (!hwnd_) return;  // the pauses still pass; only the sign is missing
-    } else {
-      SendMessageW(made, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    }
+  for (const Control& c : controls) {
+    const RECT r = scaled(c.x, c.y, c.width, c.height);
+    HWND made = CreateWindowExW(0, c.className, c.text, c.style, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)),
+                                instance_, nullptr);
+    SendMessageW(made, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(font_ ? font_.get() : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   }
   // ShowWindow could take the shortcut's own show command for the first
   // window of the process; this shows it as it is, without activating it.

@@ -236,10 +236,10 @@ TEST(ReadBackTest, MirroredMarksNeverCallPatch) {
 
 TEST(ReadBackTest, ItemsWithoutAPatchCallNothing) {
   World w;
-  using testing::documented::itemCount;
-  checkedListBox1_ItemCheck(w.session, itemCount(CheckedList::trainer), true);
+  // The documented counts, not the product's own.
+  checkedListBox1_ItemCheck(w.session, testing::documented::itemCount(CheckedList::trainer), true);
   checkedListBox1_ItemCheck(w.session, -1, true);
-  checkedListBox2_ItemCheck(w.session, itemCount(CheckedList::time), true);
+  checkedListBox2_ItemCheck(w.session, testing::documented::itemCount(CheckedList::time), true);
   checkedListBox2_ItemCheck(w.session, -1, false);
   EXPECT_TRUE(w.game.writes.empty());
   EXPECT_EQ(w.game.handlesOpened, 0);
