@@ -34,30 +34,6 @@ Record waitForErrorBox() {
   return *answer.first("messagebox");
 }
 
-// The trainer's own top-level windows, found through its process id: the
-// error box among them, and every other one that is shown. A window is
-// looked up by process, not by title, since before the start-up has passed
-// the main window has no title yet.
-struct TrainerWindows {
-  bool errorBoxFound = false;
-  std::vector<std::string> othersShown;  // class and title of each
-};
-
-TrainerWindows trainerWindows() {
-  const Answer answer = inspect({"windows", "marrowkit.exe"});
-  if (answer.exitCode != 0) throw HarnessError("no window list of marrowkit.exe: " + answer.raw);
-  TrainerWindows windows;
-  for (const Record& window : answer.records) {
-    if (window.kind != "window") continue;
-    if (window["class"] == "#32770" && window["title"] == "Error!") {
-      windows.errorBoxFound = true;
-    } else if (window["visible"] == "1") {
-      windows.othersShown.push_back(window["class"] + " \"" + window["title"] + "\"");
-    }
-  }
-  return windows;
-}
-
 std::string hexAddress(GameAddress address) {
   char text[16];
   std::snprintf(text, sizeof text, "%X", address);
@@ -75,7 +51,7 @@ TEST_F(StartUp, WithoutTheGameShowsTheErrorBoxAndEndsWith5) {
   EXPECT_EQ(box["icon"], "1");
   EXPECT_EQ(box["owner"], "0");
   const TrainerWindows windows = trainerWindows();
-  EXPECT_TRUE(windows.errorBoxFound) << "the box is one of the trainer's windows";
+  EXPECT_TRUE(windows.boxFound) << "the box is one of the trainer's windows";
   EXPECT_EQ(windows.othersShown, std::vector<std::string>{}) << "no window is shown before the start-up has passed";
 
   inspectOk({"messagebox"});
@@ -101,7 +77,7 @@ TEST_F(StartUp, WithoutAPlayerBlockNamesTheMissingLinkEndsWith6AndWritesNothing)
     EXPECT_EQ(box["text"], c.text);
     EXPECT_EQ(box["buttons"], "OK");
     const TrainerWindows windows = trainerWindows();
-    EXPECT_TRUE(windows.errorBoxFound) << "the box is one of the trainer's windows";
+    EXPECT_TRUE(windows.boxFound) << "the box is one of the trainer's windows";
     EXPECT_EQ(windows.othersShown, std::vector<std::string>{}) << "no window is shown before the start-up has passed";
     inspectOk({"messagebox"});
     EXPECT_EQ(trainerExitCode(), 6);

@@ -115,6 +115,21 @@ void TrainerTest::startTrainer() {
   if (!up) throw HarnessError("the trainer's window did not appear");
 }
 
+TrainerWindows trainerWindows() {
+  const Answer answer = inspect({"windows", "marrowkit.exe"});
+  if (answer.exitCode != 0) throw HarnessError("no window list of marrowkit.exe: " + answer.raw);
+  TrainerWindows windows;
+  for (const Record& window : answer.records) {
+    if (window.kind != "window") continue;
+    if (window["class"] == "#32770") {
+      windows.boxFound = true;
+    } else if (window["visible"] == "1") {
+      windows.othersShown.push_back(window["class"] + " \"" + window["title"] + "\"");
+    }
+  }
+  return windows;
+}
+
 int TrainerTest::trainerExitCode() {
   const std::optional<int> code = trainer->waitForExit(30s);
   if (!code) throw HarnessError("the trainer did not end");

@@ -62,6 +62,16 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
+// The trainer's own top-level windows, found through its process id, since
+// before the start-up has passed the main window has no title yet: whether a
+// message box (class #32770) is among them, shown or not, and the class and
+// title of every other one that is shown.
+struct TrainerWindows {
+  bool boxFound = false;
+  std::vector<std::string> othersShown;  // class and title of each
+};
+TrainerWindows trainerWindows();
+
 class TrainerTest : public ::testing::Test {
  protected:
   void SetUp() override;

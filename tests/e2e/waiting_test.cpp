@@ -18,25 +18,6 @@ constexpr int waitingTextId = 1;
 constexpr int quitButtonId = 2;
 const std::string waitingText = "Waiting for Just Cause 2\xE2\x80\xA6";  // UTF-8, as the inspector writes
 
-// The trainer's top-level windows that are shown, as class and title, and
-// whether an error box is among its windows at all.
-struct Shown {
-  bool errorBox = false;
-  std::vector<std::string> windows;
-};
-
-Shown trainersWindows() {
-  const Answer answer = inspect({"windows", "marrowkit.exe"});
-  if (answer.exitCode != 0) throw HarnessError("no window list of marrowkit.exe: " + answer.raw);
-  Shown shown;
-  for (const Record& window : answer.records) {
-    if (window.kind != "window") continue;
-    if (window["class"] == "#32770") shown.errorBox = true;
-    if (window["visible"] == "1") shown.windows.push_back(window["class"] + " \"" + window["title"] + "\"");
-  }
-  return shown;
-}
-
 const std::vector<std::string> onlyTheSign{"MarrowkitWaiting \"Marrowkit\""};
 
 // Unix ns of the stand-in's "world" line: when its map loaded.
@@ -62,9 +43,9 @@ void expectWaiting(Child& trainer, std::chrono::milliseconds during, bool gameUp
       EXPECT_EQ(gameByte(mofo1), 0x74) << "a crash fix before the map";
       EXPECT_EQ(hexOf(readGame(gameLoop, 6)), "8B 86 5C 02 00 00") << "a hook before the map";
     }
-    const Shown shown = trainersWindows();
-    EXPECT_FALSE(shown.errorBox) << "a box while waiting";
-    EXPECT_EQ(shown.windows, onlyTheSign);
+    const TrainerWindows shown = trainerWindows();
+    EXPECT_FALSE(shown.boxFound) << "a box while waiting";
+    EXPECT_EQ(shown.othersShown, onlyTheSign);
     EXPECT_FALSE(windowTree(trainerTitle).found) << "the main window before the map";
     std::this_thread::sleep_for(300ms);
   } while (Clock::now() < until);
@@ -78,7 +59,8 @@ TEST_F(Waiting, NoBoxNoWriteUntilTheMapThenTheDocumentedStartUp) {
   EXPECT_EQ(sign.text(quitButtonId), "Quit");
   expectWaiting(*trainer, 2500ms, false);  // no game at all
 
-  startGame({"--world-after", "4000", "--watch", "0x00402A45"});  // mofo1
+  // Late enough that the 2.5 s watch, however slow its looks, ends before it.
+  startGame({"--world-after", "6000", "--watch", "0x00402A45"});  // mofo1
   expectWaiting(*trainer, 2500ms, true);  // the game without its map
 
   ASSERT_TRUE(eventually([&] { return trainer->exitCode() || windowTree(trainerTitle).found; }));
@@ -90,9 +72,9 @@ TEST_F(Waiting, NoBoxNoWriteUntilTheMapThenTheDocumentedStartUp) {
     EXPECT_EQ(gameByte(site), 0xEB) << "crash-fix site 0x" << std::hex << site;
   EXPECT_EQ(gameByte(gameLoop), 0xE9) << "the game-loop hook";
   EXPECT_TRUE(std::filesystem::exists(workDir / "config.ini"));
-  const Shown shown = trainersWindows();
-  EXPECT_FALSE(shown.errorBox);
-  EXPECT_EQ(shown.windows, std::vector<std::string>{"Form1 \"Marrowkit v3.05b1\""}) << "the sign is gone";
+  const TrainerWindows shown = trainerWindows();
+  EXPECT_FALSE(shown.boxFound);
+  EXPECT_EQ(shown.othersShown, std::vector<std::string>{"Form1 \"Marrowkit v3.05b1\""}) << "the sign is gone";
 
   // The crash fix went in once, after the map loaded: the poll before the
   // change still saw the game's byte, and it was taken after the world line.
@@ -116,10 +98,18 @@ TEST_F(Waiting, NoBoxNoWriteUntilTheMapThenTheDocumentedStartUp) {
 TEST_F(Waiting, InTheMapItStartsAtOnce) {
   startGame();
   launchTrainer({"--wait"});
-  ASSERT_TRUE(eventually([&] { return trainer->exitCode() || windowTree(trainerTitle).found; }, 5s));
+  // Watched all the way up: no sign, however briefly.
+  bool signSeen = false;
+  ASSERT_TRUE(eventually(
+      [&] {
+        signSeen = signSeen || windowTree(waitingTitle).visible;
+        return trainer->exitCode() || windowTree(trainerTitle).found;
+      },
+      5s));
   ASSERT_FALSE(trainer->exitCode());
+  EXPECT_FALSE(signSeen) << "the sign showed with the map loaded";
   ASSERT_TRUE(statusBecomes("3rd injection complete!!"));
-  EXPECT_EQ(trainersWindows().windows, std::vector<std::string>{"Form1 \"Marrowkit v3.05b1\""});
+  EXPECT_EQ(trainerWindows().othersShown, std::vector<std::string>{"Form1 \"Marrowkit v3.05b1\""});
 }
 
 TEST_F(Waiting, TheGameEndingBeforeItsMapEndsWith25WithoutABox) {
