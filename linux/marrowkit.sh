@@ -186,6 +186,14 @@ game_pids() {
 # empty command line.
 running() { [ -n "$(tr '\0' x 2>/dev/null <"/proc/$1/cmdline")" ]; }
 
+# Whether one of the game's processes that find_game found still runs.
+game_still_runs() {
+  for still in $pids; do
+    if running "$still"; then return 0; fi
+  done
+  return 1
+}
+
 # Puts process $1's environment in $environ, one variable a line. Fails for a
 # process that ended meanwhile (its environment is gone or empty); only for
 # one that still runs does an unreadable environment mean another user.
@@ -360,8 +368,11 @@ watch_game() {
   # The launch's end reads the trainer's process id here, should this
   # watcher itself have to be killed.
   note_trainer() { if [ -n "$trainer_file" ]; then printf '%s\n' "$trainer" >"$trainer_file"; fi; }
-  lookup='' lists='' found=''
-  trap 'stop_trainer; if [ -n "$lookup" ]; then kill "$lookup" 2>/dev/null; fi; rm -f ${lists:+"$lists"} ${found:+"$found"}; exit 0' TERM
+  lookup='' lists='' found='' wine_log=''
+  # This watcher is a subshell of its own: its temporary files go with it,
+  # however it ends.
+  trap 'rm -f ${lists:+"$lists"} ${found:+"$found"} ${wine_log:+"$wine_log"}' EXIT
+  trap 'stop_trainer; if [ -n "$lookup" ]; then kill "$lookup" 2>/dev/null; fi; exit 0' TERM
   trap '' INT HUP
   if [ ! -f "$exe" ]; then
     say "cannot start the trainer: there is no $exe. Unzip the whole zip into this folder."
@@ -399,7 +410,6 @@ watch_game() {
       esac
       how=$(client_stop "$status")
       say "marrowkit.exe ended with status $status${how:+ ($how)}"
-      rm -f "$lists" "$found"
       return 0
     fi
     if find_game; then
@@ -413,7 +423,6 @@ watch_game() {
     fi
     pause
   done
-  rm -f "$lists" "$found"
   gone && return 0
   until find_game; do
     gone && return 0
@@ -434,8 +443,10 @@ watch_game() {
   # The trainer ends by itself when the game it found ends; one that never
   # found it would keep the game's session, and with it the game's command,
   # from ending.
+  # Only the processes find_game found are looked at again: a scan of all of
+  # /proc a second would sit beside the game for as long as it runs.
   while kill -0 "$trainer" 2>/dev/null; do
-    if [ -z "$(game_pids)" ]; then stop_trainer; break; fi
+    if ! game_still_runs; then stop_trainer; break; fi
     pause
   done
   if [ -n "$trainer" ]; then wait "$trainer"; status=$?; trainer=''; else status=143; fi
