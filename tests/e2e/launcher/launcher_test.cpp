@@ -1034,13 +1034,18 @@ TEST_F(FromSteam, PassesOnTheSignalsThatSteamSendsToTheGamesCommand) {
 TEST_F(FromSteam, StartsTheTrainerWithWaitBesideTheGameAndStopsItWhenTheGameEnds) {
   const struct {
     int line;
-    bool client;   // the runtime's client is beside its entry point
-    bool service;  // it lists the game's service
-  } cases[] = {{__LINE__, true, true}, {__LINE__, true, false}, {__LINE__, false, false}};
+    bool client;    // the runtime's client is beside its entry point
+    bool service;   // it lists the game's service
+    bool outlives;  // the command runs on after the game, until the trainer is gone
+  } cases[] = {{__LINE__, true, true, false},
+               {__LINE__, true, false, false},
+               {__LINE__, false, false, false},
+               {__LINE__, false, false, true}};
   int row = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "row at line " << c.line << (c.service ? ": the service" : ": no service")
-                                    << (c.client ? "" : ", no client"));
+                                    << (c.client ? "" : ", no client")
+                                    << (c.outlives ? ", the command outlives the game" : ""));
     home = workDir / ("home" + std::to_string(++row));
     const fs::path folder = workDir / ("row" + std::to_string(row));
     startFakeSession(folder);
@@ -1054,9 +1059,15 @@ TEST_F(FromSteam, StartsTheTrainerWithWaitBesideTheGameAndStopsItWhenTheGameEnds
       writeClient(clientBeside(), c.service ? "--bus-name=com.steampowered.App8190\n" : "", calls);
       writeFile(workDir / "container" / "wine", waits, true);
     }
-    // The command ends with the game, with a status of its own.
+    // The command ends with the game, with a status of its own; or, as a
+    // launcher that lingers, only once the trainer has gone, so that only the
+    // watcher's own look at the game can stop the trainer.
+    const std::string lingers = "while [ ! -s '" + trainerRecord.string() + "' ] || kill -0 $(cut -d' ' -f1 '" +
+                                trainerRecord.string() + "') 2>/dev/null; do sleep 0.1; done\n";
     writeFile(entryPoint(),
-              "#!/bin/sh\nwhile kill -0 " + std::to_string(gamePid) + " 2>/dev/null; do sleep 0.1; done\nexit 9\n", true);
+              "#!/bin/sh\nwhile kill -0 " + std::to_string(gamePid) + " 2>/dev/null; do sleep 0.1; done\n" +
+                  (c.outlives ? lingers : "") + "exit 9\n",
+              true);
     std::unique_ptr<Child> steam = startFromSteam(protonCommand());
     ASSERT_TRUE(eventually([&] { return pidIn(trainerRecord).has_value(); }, 40s)) << launchLogText();
     const pid_t trainerPid = *pidIn(trainerRecord);
