@@ -103,17 +103,16 @@ TEST_F(StandInWatch, LoadsTheWorldAfterTheGivenTime) {
   ASSERT_TRUE(eventually([&] { return gameU32(playerStaticPointer) != 0; }));
   const std::int64_t seenAfter = hostNow();
   EXPECT_EQ(gameU32(playerStaticPointer), firstLink);
-  std::int64_t world = 0;
+  WatchLog log(workDir / "game.log");
   ASSERT_TRUE(eventually([&] {
-    std::ifstream in(workDir / "game.log");
-    for (std::string line; std::getline(in, line);) {
-      unsigned long long at = 0;
-      if (std::sscanf(line.c_str(), "world %llu", &at) == 1) world = unixNanosFromFileTime(at);
-    }
-    return world != 0;
+    log.update();
+    return log.world().has_value();
   })) << "the stand-in wrote no world line";
+  const std::int64_t world = *log.world();
   EXPECT_GE(world - startedAfter, 2'500'000'000LL);
-  EXPECT_LE(world, seenAfter);
+  // The stand-in stores the pointer, then reads the clock: a thread put
+  // aside between the two may stamp the line a little after the test saw it.
+  EXPECT_LE(world, seenAfter + 100'000'000LL);
 }
 
 TEST_F(StandInWatch, RefusesAWorldTimeThatIsNotMilliseconds) {

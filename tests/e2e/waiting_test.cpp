@@ -1,8 +1,6 @@
 // The trainer started before the game (marrowkit.exe --wait): no box while
 // the game or its map is missing, nothing written before the map, then the
 // start-up as on a loaded game, with the game kept in front.
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,16 +17,6 @@ constexpr int quitButtonId = 2;
 const std::string waitingText = "Waiting for Just Cause 2\xE2\x80\xA6";  // UTF-8, as the inspector writes
 
 const std::vector<std::string> onlyTheSign{"MarrowkitWaiting \"Marrowkit\""};
-
-// Unix ns of the stand-in's "world" line: when its map loaded.
-std::optional<std::int64_t> worldLoadedAt(const std::filesystem::path& log) {
-  std::ifstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    unsigned long long at = 0;
-    if (std::sscanf(line.c_str(), "world %llu", &at) == 1) return unixNanosFromFileTime(at);
-  }
-  return std::nullopt;
-}
 
 using Waiting = TrainerTest;
 
@@ -80,7 +68,7 @@ TEST_F(Waiting, NoBoxNoWriteUntilTheMapThenTheDocumentedStartUp) {
   // change still saw the game's byte, and it was taken after the world line.
   WatchLog log(workDir / "game.log");
   log.update();
-  const auto world = worldLoadedAt(workDir / "game.log");
+  const auto world = log.world();
   ASSERT_TRUE(world);
   ASSERT_TRUE(log.start());
   EXPECT_EQ(log.start()->value, 0x74);

@@ -1,6 +1,7 @@
-// Reads what the stand-in game writes with --watch: the first value of the
-// watched byte and every change, each timed on the Windows system clock,
-// which Wine takes from the host's real-time clock.
+// Reads what the stand-in game writes with --watch and --world-after: the
+// first value of the watched byte, every change, and when the map loaded,
+// each timed on the Windows system clock, which Wine takes from the host's
+// real-time clock.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,8 @@ class WatchLog {
 
   const std::optional<WatchStart>& start() const { return start_; }
   const std::vector<WatchChange>& changes() const { return changes_; }
+  // When the map loaded (unix ns), once the stand-in has said so.
+  const std::optional<std::int64_t>& world() const { return world_; }
 
  private:
   void parse(const std::string& line) {
@@ -62,6 +65,8 @@ class WatchLog {
     } else if (std::sscanf(line.c_str(), "change %llu %llu %x %x", &at, &previous, &from, &to) == 4) {
       changes_.push_back({unixNanosFromFileTime(at), unixNanosFromFileTime(previous),
                           static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
+    } else if (std::sscanf(line.c_str(), "world %llu", &at) == 1) {
+      world_ = unixNanosFromFileTime(at);
     }
   }
 
@@ -69,6 +74,7 @@ class WatchLog {
   std::size_t consumed_ = 0;
   std::optional<WatchStart> start_;
   std::vector<WatchChange> changes_;
+  std::optional<std::int64_t> world_;
 };
 
 }  // namespace marrowkit::e2e
