@@ -76,6 +76,7 @@ void addSteps(const fs::path& marks, const Start& start, const std::string& exe,
   if (!(in >> word >> frequency) || word != "frequency" || frequency <= 0)
     throw std::runtime_error(exe + " left no marks of its start-up in " + marks.string());
   std::vector<std::pair<std::string, long long>> read;
+  bool pagesMarked = false;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream fields(line);
@@ -86,8 +87,13 @@ void addSteps(const fs::path& marks, const Start& start, const std::string& exe,
       read.emplace_back(name, counter);
     } else if (pagesBuilt) {
       pagesBuilt->push_back(static_cast<double>(counter - start.startedCounter) * 1000.0 / frequency);
+      pagesMarked = true;
     }
   }
+  // Each start's figure is paired with the floor's of its round: one start
+  // without it would pair every later one with the wrong round.
+  if (pagesBuilt && !pagesMarked)
+    throw std::runtime_error(exe + " did not mark \"" + pagesBuiltMark + "\" in " + marks.string());
   read.emplace_back("shown", start.shownCounter);
   if (!steps.empty() && steps.size() != read.size())
     throw std::runtime_error(exe + " left " + std::to_string(read.size() - 1) + " marks, not " +
