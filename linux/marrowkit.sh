@@ -28,6 +28,8 @@ here=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd) || exit 1
 exe=$here/marrowkit.exe
 launch_option="\"$here/${0##*/}\" %command%"
 launch_log=$here/marrowkit-launch.log
+# The folders that Steam's container shares besides the home folder.
+shared_folders='/home, /media, /mnt, /run/media, /opt, /srv, /tmp, /var/tmp; another top-level folder only when named in STEAM_COMPAT_MOUNTS; a Flatpak may share fewer'
 # Where each process's /proc entry is looked up for the files of its own root
 # (Flatpak's mark) and its AppArmor label (Snap's). Only the tests set it, to
 # fake a confined game.
@@ -36,6 +38,10 @@ nl='
 '
 
 say() { printf 'marrowkit.sh: %s\n' "$*" >&2; }
+# Why the service's client could not start the trainer in this folder, most often.
+say_likely_cause() {
+  say "Likely cause: the trainer's folder must be in your home folder or another folder that Steam's container shares ($shared_folders). This one is $here."
+}
 
 if [ "$#" -gt 0 ] && { [ "$1" = -h ] || [ "$1" = --help ]; }; then
   cat <<EOF
@@ -70,9 +76,8 @@ In a terminal, with the game in its map, the trainer is started by, in order:
    runs the game. Its client comes with the Steam Linux Runtime that Proton
    runs in (soldier for Proton 7.0, sniper for 8 to 10, SteamLinuxRuntime_4
    for 11 and later), in any of your Steam libraries. The trainer's folder
-   must be one the container shares: your home folder, /home, /media, /mnt,
-   /run/media, /opt, /srv, /tmp or /var/tmp (another top-level folder only
-   when named in STEAM_COMPAT_MOUNTS).
+   must be in your home folder or another folder the container shares
+   ($shared_folders).
 2. The Wine loader beside the wineserver of the running game (plain Wine,
    Lutris, Bottles, Proton without the service), with WINEPREFIX and the sync
    settings copied from that server: WINEESYNC and WINEFSYNC (Proton's),
@@ -254,10 +259,17 @@ find_game() {
   [ -n "$pids" ]
 }
 
-# The second way, once find_game found one prefix: the game's wineserver,
-# the loader beside it, and the session's variables exported. Says why and
-# fails where it cannot.
+# The second way, once find_game has found the game: its one prefix, the
+# game's wineserver, the loader beside it, and the session's variables
+# exported. Says why and fails where it cannot.
 prepare_loader() {
+  if [ "$(printf '%s\n' "$prefixes" | wc -l)" -gt 1 ]; then
+    say "Just Cause 2 runs in more than one Wine prefix, so which game to join is unclear:"
+    printf '%s\n' "$prefixes" | while IFS= read -r each; do say "  $each"; done
+    if [ "$mode" = terminal ]; then say "Close all games but one, then run this script again."; fi
+    return 1
+  fi
+  prefix=$prefixes
   # The game's wineserver: the one that runs in the same prefix. Its own
   # environment, not the game's, says how the session was started. A server
   # that ends while it is looked at (a previous session's, lingering out its
@@ -334,6 +346,17 @@ explain_refusal() {
   fi
 }
 
+# Runs the trainer, with the arguments after $1, in the game's container
+# through the launcher service's client $1. It replaces the shell it runs in,
+# so that the caller's $! and status are the client's own. The service
+# passes on Proton's WINEDEBUG=-all unless told otherwise.
+in_container() {
+  container_client=$1
+  shift
+  exec "$container_client" --bus-name="$app" --directory "$here" --env="WINEDEBUG=${WINEDEBUG-err+all}" -- \
+    wine "$exe" "$@"
+}
+
 # The words for a status of the service's client that is no trainer's own:
 # 128 + n is signal n, 255 the client's lost contact; empty otherwise (a
 # bare 128 is the trainer's own).
@@ -364,9 +387,11 @@ watch_game() {
     fi
     wait "$trainer" 2>/dev/null
     trainer=''
+    note_trainer
   }
   # The launch's end reads the trainer's process id here, should this
-  # watcher itself have to be killed.
+  # watcher itself have to be killed; emptied once that trainer has ended,
+  # so that no stale id is ever signalled.
   note_trainer() { if [ -n "$trainer_file" ]; then printf '%s\n' "$trainer" >"$trainer_file"; fi; }
   lookup='' lists='' found='' wine_log=''
   # This watcher is a subshell of its own: its temporary files go with it,
@@ -395,16 +420,18 @@ watch_game() {
     client=$(cat "$found")
     if [ -n "$client" ]; then
       say "starting marrowkit.exe --wait in the game's container through Steam's launcher service ($client)"
-      "$client" --bus-name="$app" --directory "$here" --env="WINEDEBUG=${WINEDEBUG-err+all}" -- \
-        wine "$exe" --wait &
+      (in_container "$client" --wait) &
       trainer=$!
       note_trainer
       wait "$trainer"
       status=$?
       trainer=''
+      note_trainer
       case $status in
         125 | 126 | 127)
-          say "Steam's launcher service could not start the trainer here (status $status). Likely cause: the trainer's folder must be one that Steam's container shares (your home folder, /home, /media, /mnt, /run/media, /opt, /srv, /tmp, /var/tmp; another top-level folder only when named in STEAM_COMPAT_MOUNTS). This one is $here. Trying the game's wineserver instead."
+          say "Steam's launcher service could not start the trainer here (status $status)."
+          say_likely_cause
+          say "Trying the game's wineserver instead."
           break
           ;;
       esac
@@ -428,12 +455,6 @@ watch_game() {
     gone && return 0
     pause
   done
-  if [ -n "$prefixes" ] && [ "$(printf '%s\n' "$prefixes" | wc -l)" -gt 1 ]; then
-    say "cannot start the trainer: Just Cause 2 runs in more than one Wine prefix:"
-    printf '%s\n' "$prefixes" | while IFS= read -r prefix; do say "  $prefix"; done
-    return 1
-  fi
-  prefix=$prefixes
   prepare_loader || { say "cannot start the trainer"; return 1; }
   # Wine's words are those the log gets from here on.
   start_at=$(($(wc -c <"$launch_log" 2>/dev/null || echo 0) + 1))
@@ -449,7 +470,7 @@ watch_game() {
     if ! game_still_runs; then stop_trainer; break; fi
     pause
   done
-  if [ -n "$trainer" ]; then wait "$trainer"; status=$?; trainer=''; else status=143; fi
+  if [ -n "$trainer" ]; then wait "$trainer"; status=$?; trainer=''; note_trainer; else status=143; fi
   if wine_log=$(mktemp); then
     tail -c "+$start_at" "$launch_log" 2>/dev/null | grep -v '^marrowkit\.sh: ' >"$wine_log"
     explain_refusal "$status" "$wine_log"
@@ -547,19 +568,18 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # 1. The supported way: the service runs the command in the game's container,
-# where `wine` has the game's prefix and sync settings. The service passes on
-# Proton's WINEDEBUG=-all unless told otherwise.
+# where `wine` has the game's prefix and sync settings.
 client=$(service_client)
 if [ -n "$client" ]; then
   say "starting marrowkit.exe in the game's container through Steam's launcher service ($client)"
-  "$client" --bus-name="$app" --directory "$here" --env="WINEDEBUG=${WINEDEBUG-err+all}" -- wine "$exe" 2>"$log"
+  (in_container "$client") 2>"$log"
   status=$?
   case $status in
     125 | 126 | 127)
       # The client's own failures: the trainer never ran.
       say "Steam's launcher service could not start the trainer here (status $status). Its client said:"
       sed 's/^/  /' "$log" >&2
-      say "Likely cause: the trainer's folder must be in your home folder or another folder that Steam's container shares (/home, /media, /mnt, /run/media, /opt, /srv, /tmp, /var/tmp; another top-level folder only when named in STEAM_COMPAT_MOUNTS; a Flatpak may share fewer). This one is $here."
+      say_likely_cause
       say "Trying without the service."
       : >"$log"
       ;;
@@ -617,13 +637,6 @@ if [ -n "$snapped" ]; then
   exit 1
 fi
 
-if [ "$(printf '%s\n' "$prefixes" | wc -l)" -gt 1 ]; then
-  say "Just Cause 2 runs in more than one Wine prefix, so which game to join is unclear:"
-  printf '%s\n' "$prefixes" | while IFS= read -r prefix; do say "  $prefix"; done
-  say "Close all games but one, then run this script again."
-  exit 1
-fi
-prefix=$prefixes
 prepare_loader || exit 1
 cd "$here" || exit 1
 "$loader" "$exe" 2>"$log"

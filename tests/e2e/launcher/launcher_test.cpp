@@ -1037,15 +1037,18 @@ TEST_F(FromSteam, StartsTheTrainerWithWaitBesideTheGameAndStopsItWhenTheGameEnds
     bool client;    // the runtime's client is beside its entry point
     bool service;   // it lists the game's service
     bool outlives;  // the command runs on after the game, until the trainer is gone
-  } cases[] = {{__LINE__, true, true, false},
-               {__LINE__, true, false, false},
-               {__LINE__, false, false, false},
-               {__LINE__, false, false, true}};
+    bool refuses;   // the client lists the game but cannot start the trainer (125)
+  } cases[] = {{__LINE__, true, true, false, false},
+               {__LINE__, true, false, false, false},
+               {__LINE__, false, false, false, false},
+               {__LINE__, false, false, true, false},
+               {__LINE__, true, true, false, true}};
   int row = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "row at line " << c.line << (c.service ? ": the service" : ": no service")
                                     << (c.client ? "" : ", no client")
-                                    << (c.outlives ? ", the command outlives the game" : ""));
+                                    << (c.outlives ? ", the command outlives the game" : "")
+                                    << (c.refuses ? ", the client cannot start it" : ""));
     home = workDir / ("home" + std::to_string(++row));
     const fs::path folder = workDir / ("row" + std::to_string(row));
     startFakeSession(folder);
@@ -1056,7 +1059,8 @@ TEST_F(FromSteam, StartsTheTrainerWithWaitBesideTheGameAndStopsItWhenTheGameEnds
     for (const char* loader : {"wine", "wine64"}) writeFile(folder / "bin" / loader, waits, true);
     const fs::path calls = workDir / ("calls" + std::to_string(row));
     if (c.client) {
-      writeClient(clientBeside(), c.service ? "--bus-name=com.steampowered.App8190\n" : "", calls);
+      writeClient(clientBeside(), c.service ? "--bus-name=com.steampowered.App8190\n" : "", calls,
+                  c.refuses ? "exit 125\n" : "exec \"$@\"\n");
       writeFile(workDir / "container" / "wine", waits, true);
     }
     // The command ends with the game, with a status of its own; or, as a
@@ -1073,7 +1077,13 @@ TEST_F(FromSteam, StartsTheTrainerWithWaitBesideTheGameAndStopsItWhenTheGameEnds
     const pid_t trainerPid = *pidIn(trainerRecord);
     const std::string started = contentOf(trainerRecord);
     EXPECT_TRUE(started.ends_with(" " + release.string() + "/marrowkit.exe --wait\n")) << started;
-    if (c.service) {
+    if (c.refuses) {
+      // Told why, then the game's own server.
+      EXPECT_NE(launchLogText().find(serviceFailed + " (status 125)."), std::string::npos) << launchLogText();
+      EXPECT_NE(launchLogText().find(sharedFolders), std::string::npos) << launchLogText();
+      EXPECT_NE(launchLogText().find("Trying the game's wineserver instead."), std::string::npos) << launchLogText();
+      EXPECT_NE(launchLogText().find("the session of wineserver"), std::string::npos) << launchLogText();
+    } else if (c.service) {
       const std::vector<std::string> made = lines(contentOf(calls));
       ASSERT_FALSE(made.empty());
       expectServiceCall(made.back().substr(0, made.back().size() - std::string("[--wait]").size()), "err+all");
